@@ -55,6 +55,8 @@ enum class Word {
     FCharset,
     Plain,
     Par,
+    Upr,
+    Ud,
     Line,
     Tab,
     EmDash,
@@ -82,6 +84,11 @@ Word wordOf(std::string_view name) {
             {"fcharset", Word::FCharset},
             {"plain", Word::Plain},
             {"par", Word::Par},
+            // A page or section break ends the paragraph it stands in.
+            {"page", Word::Par},
+            {"sect", Word::Par},
+            {"upr", Word::Upr},
+            {"ud", Word::Ud},
             {"line", Word::Line},
             {"row", Word::Line},
             {"tab", Word::Tab},
@@ -98,6 +105,9 @@ Word wordOf(std::string_view name) {
             {"rdblquote", Word::RDblQuote},
         };
         // clang-format off
+        // \pntext and \listtext are the bullet or number of a list paragraph as
+        // drawn for readers that know no lists ("\'b7\tab" in a symbol font):
+        // decoration, not text.
         for (const char* skipped :
              {"colortbl", "stylesheet", "info", "pict", "object", "objdata", "header", "headerl",
               "headerr", "headerf", "footer", "footerl", "footerr", "footerf", "footnote",
@@ -108,10 +118,10 @@ Word wordOf(std::string_view name) {
               "aftnsepc", "aftncn", "annotation", "atnid", "atnauthor", "atrfstart", "atrfend",
               "private", "mmathPr", "wgrffmtfilter", "shpinst", "sp", "sn", "sv", "title",
               "subject", "author", "operator", "keywords", "comment", "doccomm", "company",
-              "creatim", "revtim", "printim", "buptim", "falt", "panose", "blipuid", "upr",
-              "fchars", "lchars", "pn", "listpicture", "shpgrp", "do", "mhtmltag", "htmltag",
-              "xform", "formfield", "datafield", "background", "passwordhash", "protusertbl",
-              "ud"})
+              "creatim", "revtim", "printim", "buptim", "falt", "panose", "blipuid", "fchars",
+              "lchars", "pn", "pntext", "listtext", "listpicture", "shpgrp", "do", "mhtmltag",
+              "htmltag", "xform", "formfield", "datafield", "background", "passwordhash",
+              "protusertbl"})
             w.emplace(skipped, Word::Skip);
         // clang-format on
         return w;
@@ -159,6 +169,8 @@ struct Group {
     bool fontTable = false;
     int uc = 1;
     int font = -1;
+    // Where the text of the \upr group around this one began; -1 outside one.
+    qsizetype uprStart = -1;
 };
 
 class RtfReader {
@@ -346,6 +358,20 @@ private:
         lastParEnd_ = out_.size();
     }
 
+    void unicodeOfUpr() {
+        const qsizetype start = group().uprStart;
+        if (start < 0 || start > out_.size()) {
+            group().skip = true;
+            return;
+        }
+        // "\*" marked the group as skipped; it holds text for those who know \ud.
+        group().skip = groups_.size() >= 2 && groups_[groups_.size() - 2].skip;
+        flush();
+        out_.truncate(start);
+        if (lastParEnd_ > start) lastParStart_ = lastParEnd_ = -1;
+        group().uprStart = -1;
+    }
+
     void controlWord(std::string_view name, bool hasParam, int param) {
         const Word word = wordOf(name);
         switch (word) {
@@ -383,6 +409,15 @@ private:
         case Word::FontTable:
             group().fontTable = true;
             group().skip = true;
+            return;
+        case Word::Upr:
+            // The same text twice: first in the code page, then in {\*\ud …} as
+            // Unicode. Read the first and let the Unicode one replace it.
+            flush();
+            group().uprStart = out_.size();
+            return;
+        case Word::Ud:
+            unicodeOfUpr();
             return;
         default:
             break;

@@ -72,6 +72,22 @@ TEST(RtfReader, ReadsWhatWordProcessorsWrite) {
         {"truncated GBK pair", "{\\rtf1\\ansicpg936 \\'c4}", u("\uFFFD")},
         {"huge parameter", "{\\rtf1 \\fs99999999999999999999 x\\u99999999999?}", u("x\uFFFD")},
         {"a lone backslash at the end", "{\\rtf1 x\\", u("x")},
+        {"WordPad bullets are list decoration, not text",
+         "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}"
+         "{\\f1\\fnil\\fcharset2 Symbol;}}\\pard"
+         "{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}"
+         "\\fi-360\\li720\\f0 one\\par{\\pntext\\f1\\'B7\\tab}two\\par}",
+         u("one\r\ntwo")},
+        {"Word list numbers are decoration too",
+         "{\\rtf1{\\listtext\\pard\\plain 1.\\tab}one\\par}", u("one")},
+        {"upr text is read once, in its Unicode form",
+         "{\\rtf1\\ansicpg936 a{\\upr{\\'c4\\'e3?}{\\*\\ud{\\u20320?\\u22909?}}}b}", u("a你好b")},
+        {"upr without a Unicode part keeps its text", "{\\rtf1 a{\\upr{xy}}b}", u("axyb")},
+        {"upr inside a skipped destination stays skipped",
+         "{\\rtf1{\\info{\\upr{\\title t}{\\*\\ud{\\title u}}}}x}", u("x")},
+        {"a page break is a line break", "{\\rtf1 a\\page b}", u("a\r\nb")},
+        {"a section break is a line break", "{\\rtf1 a\\sect b\\par }", u("a\r\nb")},
+        {"a trailing section break ends the document", "{\\rtf1 a\\sect }", u("a")},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TextFileStore::fromRtf(c.rtf), c.text) << c.what;
