@@ -114,9 +114,9 @@ int WholeTextRows::wrapWidth() const {
     return Ui::width(picture2_) - kWrapMargin;
 }
 
-int WholeTextRows::wrappedHeight(int naturalWidth, int w, int lineHeight) {
-    if (w <= 0 || naturalWidth <= w) return lineHeight;
-    return (naturalWidth / w + 1) * lineHeight;
+int WholeTextRows::wrappedHeight(const QString& text, const QFont& font, int w, int lineHeight) {
+    if (w <= 0) return lineHeight;
+    return RowElement::wrappedLineCount(text, font, px(w)) * lineHeight;
 }
 
 void WholeTextRows::clear() {
@@ -181,7 +181,7 @@ void WholeTextRows::addRow(int i, QStringView record, const QFontMetrics& fm) {
         const int natural = twips(fm.horizontalAdvance(caption) + 2);
         TwipsBox box = tpl;
         if (natural > w) {
-            box.height = wrappedHeight(natural, w, tpl.height);
+            box.height = wrappedHeight(caption, font_, w, tpl.height);
             box.width = w;
             l->setWordWrap(true);
             l->setLinePitch(px(tpl.height));
@@ -335,6 +335,29 @@ void RowElement::setPixmap(const QPixmap& pixmap) {
     update();
 }
 
+namespace {
+// Lays out `layout`'s text in lines of `widthPx`, `pitch` pixels apart; the
+// number of lines. Painting and sizing share it so they agree to the line.
+int layOutLines(QTextLayout& layout, int widthPx, int pitch) {
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int k = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++k) {
+        line.setLineWidth(widthPx);
+        line.setPosition(QPointF(0, k * pitch));
+    }
+    layout.endLayout();
+    return k;
+}
+} // namespace
+
+int RowElement::wrappedLineCount(const QString& text, const QFont& font, int widthPx) {
+    QTextLayout layout(text, font);
+    return std::max(1, layOutLines(layout, widthPx, 0));
+}
+
 void RowElement::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (!pixmap_.isNull()) p.drawPixmap(0, 0, pixmap_);
@@ -345,16 +368,7 @@ void RowElement::paintEvent(QPaintEvent*) {
         return;
     }
     QTextLayout layout(text_, font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    int k = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++k) {
-        line.setLineWidth(width());
-        line.setPosition(QPointF(0, k * pitch_));
-    }
-    layout.endLayout();
+    layOutLines(layout, width(), pitch_);
     layout.draw(&p, QPointF(0, 0));
 }
 

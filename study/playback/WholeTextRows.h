@@ -29,6 +29,9 @@ public:
     // high as its template line times its line count.
     void setLinePitch(int pixels) { pitch_ = pixels; }
     void setPixmap(const QPixmap& pixmap);
+    // The lines `text` takes when word-wrapped at `widthPx`, exactly as a
+    // wrapped element paints it (at least 1).
+    static int wrappedLineCount(const QString& text, const QFont& font, int widthPx);
 
 protected:
     bool event(QEvent* event) override;
@@ -106,9 +109,11 @@ public:
 
     // The wrap width W: Picture2's width less 1100.
     int wrapWidth() const;
-    // Label height for a line of `naturalWidth` at wrap width `w`: one
-    // template line when it fits, else (natural \ W + 1) lines.
-    static int wrappedHeight(int naturalWidth, int w, int lineHeight);
+    // Label height for `text` at wrap width `w` (twips): one template line
+    // when it fits, else as many lines as word wrapping really gives. Counting
+    // natural width \ W + 1 lines falls a line short whenever a long word
+    // moves to the next line, and the sentence's last words are cut off.
+    static int wrappedHeight(const QString& text, const QFont& font, int w, int lineHeight);
 
     // Removes the rows of the previous lesson and builds one row per record
     // of `lessonText`. Returns the list picture's new height in twips.

@@ -1,6 +1,7 @@
 #include "WholeTextRig.h"
 
 #include <QFontMetrics>
+#include <QTextLayout>
 
 namespace {
 
@@ -9,14 +10,54 @@ struct RowsTest : ::testing::Test {
     WholeTextRows* rows = rig.rows();
 };
 
-TEST(WrappedHeight, OneLineUntilWiderThanTheWrapWidth) {
-    struct Case {
-        int natural, expectedLines;
-    } cases[] = {{0, 1},    {999, 1},  {1000, 1}, {1001, 2},
-                 {1999, 2}, {2000, 3}, {2500, 3}, {3000, 4}};
-    for (const Case& c : cases)
-        EXPECT_EQ(WholeTextRows::wrappedHeight(c.natural, 1000, 300), c.expectedLines * 300)
-            << c.natural;
+TEST_F(RowsTest, AWrappedLineIsAsHighAsItsWrappedText) {
+    const QFontMetrics fm(rows->font());
+    const int w = rows->wrapWidth();
+    // Nine words of a little more than a third of the wrap width: 3 W of text
+    // that needs four lines, since no line can hold three of them with their
+    // spaces — one line more than natural width / W + 1.
+    QString word = "m";
+    while (twips(fm.horizontalAdvance(word + " ")) * 3 <= w + 30)
+        word += "m";
+    QStringList words;
+    for (int k = 0; k < 9; ++k)
+        words << word + QString::number(k);
+    const QString sentence = words.join(' ') + " so today.";
+    const int lines = RowElement::wrappedLineCount(sentence, rows->font(), px(w));
+    const int natural = twips(fm.horizontalAdvance(sentence) + 2);
+    ASSERT_GT(lines, natural / w + 1) << "the sentence must need the extra line";
+
+    rig.load("*Short.#短。#1#2##*" + sentence + "#长句。#2#3##*", 2);
+    const WholeTextRow& r = rows->row(2);
+    const int line = rows->row(0).english.height;
+    EXPECT_EQ(r.english.height, lines * line);
+    EXPECT_TRUE(r.Label6->wordWrap());
+
+    // The last word is painted inside the element, not below its bottom edge.
+    QTextLayout layout(sentence, rows->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int count = 0;
+    for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine(), ++count)
+        l.setLineWidth(r.Label6->width());
+    layout.endLayout();
+    const int lastLine = layout.lineForTextPosition(int(sentence.size()) - 1).lineNumber();
+    EXPECT_LE((lastLine + 1) * px(line), r.Label6->height());
+    EXPECT_EQ(r.chinese.top, r.english.top + r.english.height + 100);
+}
+
+TEST_F(RowsTest, ALongChineseLineWrapsToItsRealHeightToo) {
+    const int w = rows->wrapWidth();
+    QString chinese;
+    while (twips(QFontMetrics(rows->font()).horizontalAdvance(chinese)) < w * 5 / 2)
+        chinese += QString::fromUtf8("今天我们在老磨坊旁边见面，");
+    rig.load("*Short.#" + chinese + "#1#2##*", 1);
+    const WholeTextRow& r = rows->row(1);
+    const int lines = RowElement::wrappedLineCount(chinese, rows->font(), px(w));
+    EXPECT_GE(lines, 3);
+    EXPECT_EQ(r.chinese.height, lines * rows->row(0).chinese.height);
 }
 
 TEST_F(RowsTest, EachRowFollowsTheRowBeforeIt) {
