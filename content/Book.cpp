@@ -2,6 +2,11 @@
 
 #include "TextFileStore.h"
 
+#include <QFile>
+#include <QStringDecoder>
+
+#include <algorithm>
+
 namespace CaretList {
 
 QStringList parse(const QString& text, bool* valid) {
@@ -39,13 +44,63 @@ QStringList studyBooks() {
             QStringLiteral("英语口语900句")};
 }
 
+namespace {
+
+// A plain file whose bytes are valid UTF-8 with at least one multi-byte
+// character was saved as UTF-8 without a byte order mark. Chinese GBK text is
+// practically never valid UTF-8, so the store would read such a file as GBK
+// and give garbled titles.
+bool savedAsUtf8(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    if (TextFileStore::looksLikeRtf(bytes) || bytes.startsWith("\xEF\xBB\xBF")) return false;
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
+        return false;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)QString(decoder(bytes));
+    return !decoder.hasError();
+}
+
+} // namespace
+
+QString LessonListProblem::message() const {
+    switch (kind) {
+    case None:
+        return {};
+    case MissingFile:
+        return QStringLiteral("无法读取课程列表文件：%1\r\n本册没有课程。").arg(file);
+    case NotCaretText:
+        return QStringLiteral("课程列表文件 %1 的格式不对：应以“^”开头，每个课名之后跟一个“^”。"
+                              "\r\n本册没有课程。")
+            .arg(file);
+    case Utf8:
+        return QStringLiteral("课程列表文件 %1 是以 UTF-8 编码保存的，"
+                              "请用 GBK（代码页 936）编码重新保存。\r\n本册没有课程。")
+            .arg(file);
+    }
+    return file;
+}
+
 Book Book::load(const ProgramFolder& folder, const QString& name) {
     Book book;
     book.name = name;
     if (!ProgramFolder::isSafeBookName(name)) return book;
-    book.bookListText = TextFileStore::Load(folder.bookListPath(name)).value_or(QString());
+    const QString listPath = folder.bookListPath(name);
+    const std::optional<QString> list = TextFileStore::Load(listPath);
     book.resultsText = TextFileStore::Load(folder.resultsPath(name)).value_or(QString());
-    book.lessonTitles = CaretList::parse(book.bookListText);
+    if (!list) {
+        book.listProblem = {LessonListProblem::MissingFile, listPath};
+        return book;
+    }
+    if (savedAsUtf8(listPath)) {
+        book.listProblem = {LessonListProblem::Utf8, listPath};
+        return book;
+    }
+    book.bookListText = *list;
+    bool valid = false;
+    book.lessonTitles = CaretList::parse(book.bookListText, &valid);
+    if (!valid) book.listProblem = {LessonListProblem::NotCaretText, listPath};
     return book;
 }
 

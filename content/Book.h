@@ -20,15 +20,26 @@ inline const QChar kPassedMark = QChar(0x2605);    // ★ (GBK A1 EF)
 // The three books of the study window's chooser, in order.
 QStringList studyBooks();
 
+// Why a book's lesson list gave no lessons. The learner sees the message; the
+// book is then empty.
+struct LessonListProblem {
+    enum Kind { None, MissingFile, NotCaretText, Utf8 };
+    Kind kind = None;
+    QString file; // the lesson-list file's path
+    QString message() const;
+};
+
 class Book {
 public:
     QString name;
     QStringList lessonTitles; // entry i is lesson number i + 1
     QString bookListText;     // BookListText
     QString resultsText;      // ResultsText
+    LessonListProblem listProblem;
 
     // Loads the lesson list and the results. Missing files (or an unsafe name)
-    // give an empty book, not a failure.
+    // give an empty book, not a failure; listProblem says what was wrong with
+    // the lesson list.
     static Book load(const ProgramFolder& folder, const QString& name);
 
     QStringList resultEntries() const { return CaretList::parse(resultsText); }

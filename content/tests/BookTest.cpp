@@ -1,7 +1,9 @@
 #include "Book.h"
 #include "TextFileStore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -60,11 +62,66 @@ TEST(Book, ClearResultsTurnsEveryFilledStarOpen) {
 
 TEST(Book, MissingFilesGiveAnEmptyBook) {
     QTemporaryDir dir;
-    const Book book = Book::load(ProgramFolder(dir.path()), u("英语900句"));
+    const ProgramFolder folder(dir.path());
+    const Book book = Book::load(folder, u("英语900句"));
     EXPECT_EQ(book.name, u("英语900句"));
     EXPECT_TRUE(book.lessonTitles.isEmpty());
     EXPECT_TRUE(book.resultsText.isEmpty());
     EXPECT_TRUE(book.resultEntries().isEmpty());
+    EXPECT_EQ(book.listProblem.kind, LessonListProblem::MissingFile);
+    EXPECT_EQ(book.listProblem.file, folder.bookListPath(u("英语900句")));
+    EXPECT_TRUE(book.listProblem.message().contains(folder.bookListPath(u("英语900句"))));
+    EXPECT_TRUE(book.listProblem.message().contains(u("无法读取课程列表文件")));
+}
+
+namespace {
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+} // namespace
+
+TEST(Book, ALessonListThatIsNotACaretTextIsNamedWithItsFile) {
+    QTemporaryDir dir;
+    const ProgramFolder folder(dir.path());
+    const QString name = u("英语900句");
+    ASSERT_TRUE(TextFileStore::Save(folder.bookListPath(name), u("问候\r\n购物\r\n")));
+    const Book book = Book::load(folder, name);
+    EXPECT_TRUE(book.lessonTitles.isEmpty());
+    EXPECT_EQ(book.listProblem.kind, LessonListProblem::NotCaretText);
+    const QString message = book.listProblem.message();
+    EXPECT_TRUE(message.contains(folder.bookListPath(name))) << message.toStdString();
+    EXPECT_TRUE(message.contains(u("“^”开头"))) << message.toStdString();
+}
+
+TEST(Book, ALessonListSavedAsUtf8IsReportedNotGarbled) {
+    QTemporaryDir dir;
+    const ProgramFolder folder(dir.path());
+    const QString name = u("英语900句");
+    writeBytes(folder.bookListPath(name), u("^问候^购物^").toUtf8());
+    const Book book = Book::load(folder, name);
+    EXPECT_TRUE(book.lessonTitles.isEmpty());
+    EXPECT_EQ(book.listProblem.kind, LessonListProblem::Utf8);
+    const QString message = book.listProblem.message();
+    EXPECT_TRUE(message.contains(folder.bookListPath(name))) << message.toStdString();
+    EXPECT_TRUE(message.contains(u("UTF-8"))) << message.toStdString();
+}
+
+TEST(Book, UsableLessonListsHaveNoProblem) {
+    QTemporaryDir dir;
+    const ProgramFolder folder(dir.path());
+    const QString name = u("英语900句");
+    // Plain GBK, plain ASCII and UTF-8 with its byte order mark are all readable.
+    const QList<QByteArray> files = {Gbk::encode(u("^问候^购物^")), "^Greetings^Shopping^",
+                                     "\xEF\xBB\xBF" + u("^问候^购物^").toUtf8()};
+    for (const QByteArray& bytes : files) {
+        writeBytes(folder.bookListPath(name), bytes);
+        const Book book = Book::load(folder, name);
+        EXPECT_EQ(book.lessonTitles.size(), 2) << bytes.toHex().constData();
+        EXPECT_EQ(book.listProblem.kind, LessonListProblem::None) << bytes.toHex().constData();
+    }
 }
 
 TEST(Book, LoadsMarksAndSavesThroughTheStore) {

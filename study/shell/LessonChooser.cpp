@@ -67,6 +67,9 @@ void LessonChooser::showBook(const QString& name) {
         auto* item = new QListWidgetItem(title, list1_);
         item->setSizeHint(QSize(0, kRowHeightPx));
     }
+    // An empty list alone would leave the learner guessing why the book is empty.
+    if (book_.listProblem.kind != LessonListProblem::None)
+        notifier_->information(form_, QString::fromUtf8("提示"), book_.listProblem.message());
 }
 
 void LessonChooser::restore(const QString& storedBook, int storedLesson) {

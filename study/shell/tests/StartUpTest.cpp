@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 const char* const kExample = "2\\1\\1\\2\\1\\1\\0\\0\\0\\新英语900句\\80\\";
@@ -250,6 +252,49 @@ TEST(LessonChoice, MissingAudioAndMalformedLessonsAreExplained) {
     chooser->Timer3_Timer();
     EXPECT_EQ(p->Label1->text(), "L1 sentence 1.");
     EXPECT_TRUE(p->Command1->isEnabled());
+}
+
+// Choosing a book whose lesson list cannot be used says what is wrong with
+// which file instead of showing an empty list without a word.
+TEST(LessonChoice, AnUnusableLessonListIsExplained) {
+    TestCourse course;
+    const QString otherBook = QString::fromUtf8("英语900句");
+    const QString listFile = course.path("\\SETTING\\BookList\\" + otherBook + ".dat");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"missing", [] {}, "无法读取课程列表文件"},
+        {"no carets",
+         [&] { course.write("\\SETTING\\BookList\\" + otherBook + ".dat", "Lesson 1\r\n"); },
+         "格式不对"},
+        {"UTF-8",
+         [&] {
+             QFile f(listFile);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(QString::fromUtf8("^第1课^").toUtf8());
+         },
+         "UTF-8"},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(listFile);
+        c.make();
+        Window w(course);
+        ASSERT_TRUE(w.notifier.shown.isEmpty()) << c.name;
+        LessonChooser* chooser = w.form->chooser();
+        chooser->Combo1()->setCurrentIndex(chooser->Combo1()->findText(otherBook));
+        chooser->Combo1_Click();
+        chooser->Timer3_Timer();
+        ASSERT_EQ(w.notifier.shown.size(), 1) << c.name;
+        const QString& shown = w.notifier.shown[0];
+        EXPECT_TRUE(shown.startsWith(QString::fromUtf8("提示|"))) << c.name;
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.says))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(listFile)) << shown.toStdString();
+        EXPECT_EQ(chooser->List1()->count(), 0) << c.name;
+        EXPECT_EQ(w.form->presenter()->SentenceCount(), 0) << c.name;
+    }
 }
 
 TEST(StartUp, WindowButtonsAndPointerOverCaptions) {
