@@ -203,6 +203,7 @@ void Form1::startUp() {
 
     // 20-22. Display choices and the pass mark.
     applyDisplayChoices(settings ? &*settings : nullptr);
+    startedUp_ = true;
     emit started();
 }
 
@@ -261,7 +262,9 @@ QString Form1::settingsText() const {
 }
 
 void Form1::writeSettings() {
-    if (settingsWritten_) return;
+    // Until start-up has applied the stored choices the window holds initial
+    // values, not the learner's: writing them would replace what he had.
+    if (settingsWritten_ || !startedUp_) return;
     settingsWritten_ = true;
     TextFileStore::Save(folder_.settingsPath(), settingsText());
 }

@@ -57,8 +57,10 @@ public:
     void startUp();
     // The eleven settings fields built from the window's current state.
     QString settingsText() const;
-    // Writes \SETTING\set.dat; done once, at the first close.
+    // Writes \SETTING\set.dat; done once, at the first close, and only once
+    // start-up has applied the stored settings.
     void writeSettings();
+    bool startedUp() const { return startedUp_; }
 
     const ProgramFolder& folder() const { return folder_; }
     StudyState& state() { return state_; }
@@ -129,6 +131,7 @@ private:
     InterfaceSounds* sounds_ = nullptr;
     WholeText* wholeText_ = nullptr;
     bool settingsWritten_ = false;
+    bool startedUp_ = false;
     std::shared_future<QString> dictionary_;
     std::unique_ptr<AudioEngine> wordEngine_;
     DictationWiring* dictation_ = nullptr;
