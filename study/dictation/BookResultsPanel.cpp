@@ -78,9 +78,29 @@ void BookResultsPanel::MarkLessonPassed(const QString& lessonTitle) {
 void BookResultsPanel::ShowBookResults() {
     list2_->clear();
     list2_->addItems(keeper_.entries());
+    placeClearOfTypingBox();
     picture8_->show();
     picture8_->raise();
     emit focusTypingBoxRequested();
+}
+
+void BookResultsPanel::placeClearOfTypingBox() {
+    QWidget* parent = picture8_->parentWidget();
+    if (!keepClear_ || !parent || !keepClear_->isVisible()) return;
+    // The typing box's place in the panel's parent: both may sit in frames.
+    const QRect box(keepClear_->mapTo(parent, QPoint(0, 0)), keepClear_->size());
+    QRect panel = picture8_->geometry();
+    if (!panel.intersects(box)) return;
+    // Above the typing box where there is room, else below it, else as
+    // high as the window allows.
+    constexpr int kGap = 8;
+    if (box.top() - kGap - panel.height() >= 0)
+        panel.moveBottom(box.top() - kGap - 1);
+    else if (box.bottom() + kGap + panel.height() <= parent->height())
+        panel.moveTop(box.bottom() + kGap + 1);
+    else
+        panel.moveTop(0);
+    picture8_->move(panel.topLeft());
 }
 
 void BookResultsPanel::Command26_Click() {

@@ -25,6 +25,9 @@ public:
     const ResultsKeeper& results() const { return keeper_; }
     QWidget* panel() const { return picture8_; }
     QListWidget* list() const { return list2_; }
+    // The typing box keeps the focus while the panel is open, so the panel
+    // is placed where it leaves the typing box in view. Not owned; may be null.
+    void setKeepClear(QWidget* typingBox) { keepClear_ = typingBox; }
 
 public slots:
     // A book was chosen: its name (Combo1) and the text of its results file.
@@ -44,8 +47,10 @@ signals:
 private:
     void save();
     void build();
+    void placeClearOfTypingBox();
 
     QWidget* picture8_;
+    QWidget* keepClear_ = nullptr;
     Notifier* notifier_;
     ResultsKeeper keeper_;
     QListWidget* list2_ = nullptr;

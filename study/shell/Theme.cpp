@@ -73,7 +73,8 @@ QPushButton[accent="true"] { background: #2e6e7a; color: #ffffff; border-color: 
 QPushButton[accent="true"]:hover { background: #37808d; }
 QPushButton[accent="true"]:disabled { background: #b9cfd2; border-color: #b9cfd2; color: #f4f7f7; }
 QComboBox { background: #ffffff; border: 1px solid #b8c6c8; border-radius: 3px; padding: 0 4px; }
-QFrame#Frame2 QPushButton { padding: 0; border-radius: 3px; }
+QComboBox::item:selected { background: #2e6e7a; color: #ffffff; }
+QFrame#Frame2 QPushButton, QFrame#Frame13 QPushButton { padding: 0; border-radius: 3px; }
 QListWidget#List1 { background: #ffffff; border: 1px solid #d5dcdc; border-radius: 4px;
     padding: 2px; outline: none; }
 QListWidget#List1::item { padding-left: 4px; color: #2c4148; }
