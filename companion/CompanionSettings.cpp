@@ -8,14 +8,47 @@
 
 namespace {
 
-int nonNegativeInt(const QString& field) {
-    return std::max(0, leadingInt(field));
+// Whether the lenient reader finds a number at the start of the field, so
+// that 0 is a value written there and not the reading of garbage.
+bool hasNumber(const QString& field) {
+    qsizetype i = 0;
+    while (i < field.size() && (field[i] == QLatin1Char(' ') || field[i] == QLatin1Char('\t') ||
+                                field[i] == QLatin1Char('\r') || field[i] == QLatin1Char('\n')))
+        ++i;
+    if (i < field.size() && (field[i] == QLatin1Char('-') || field[i] == QLatin1Char('+'))) ++i;
+    if (i < field.size() && field[i] == QLatin1Char('.')) ++i;
+    return i < field.size() && field[i] >= QLatin1Char('0') && field[i] <= QLatin1Char('9');
 }
 
-quint32 colour(const QString& field) {
+// Names come from lesson lists and the book chooser: no control characters,
+// and nothing the GBK decoder could not read.
+bool isReadableText(const QString& field) {
+    if (field.isEmpty()) return false;
+    for (QChar c : field)
+        if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter) return false;
+    return true;
+}
+
+void readInt(const QString& field, int& value) {
+    if (hasNumber(field)) value = std::max(0, leadingInt(field));
+}
+
+void readFlag(const QString& field, bool& value) {
+    if (hasNumber(field)) value = leadingInt(field) == 1;
+}
+
+void readNumberText(const QString& field, QString& value) {
+    if (hasNumber(field)) value = field;
+}
+
+void readText(const QString& field, QString& value) {
+    if (isReadableText(field)) value = field;
+}
+
+void readColour(const QString& field, quint32& value) {
+    if (!hasNumber(field)) return;
     const double v = leadingNumber(field);
-    if (!(v > 0)) return 0;
-    return quint32(std::min<double>(std::floor(v), CompanionSettings::kMaxColour));
+    value = v > 0 ? quint32(std::min<double>(std::floor(v), CompanionSettings::kMaxColour)) : 0;
 }
 
 QString withoutBackslash(QString text) {
@@ -38,18 +71,18 @@ CompanionSettings CompanionSettings::parse(const QString& text, int* fieldsFound
         fields << QString();
 
     CompanionSettings s;
-    s.currentLesson = nonNegativeInt(fields[0]);
-    s.showEnglish = leadingInt(fields[1]) == 1;
-    s.showChinese = leadingInt(fields[2]) == 1;
-    s.readTimesStudy = fields[3];
-    s.pauseSecsStudy = fields[4];
-    s.readTimesBrowse = fields[5];
-    s.pauseSecsBrowse = fields[6];
-    s.endLesson = fields[7];
-    s.hn = nonNegativeInt(fields[8]);
-    s.book = fields[9];
-    s.background = colour(fields[10]);
-    s.textColour = colour(fields[11]);
+    readInt(fields[0], s.currentLesson);
+    readFlag(fields[1], s.showEnglish);
+    readFlag(fields[2], s.showChinese);
+    readNumberText(fields[3], s.readTimesStudy);
+    readNumberText(fields[4], s.pauseSecsStudy);
+    readNumberText(fields[5], s.readTimesBrowse);
+    readNumberText(fields[6], s.pauseSecsBrowse);
+    readText(fields[7], s.endLesson);
+    readInt(fields[8], s.hn);
+    readText(fields[9], s.book);
+    readColour(fields[10], s.background);
+    readColour(fields[11], s.textColour);
     return s;
 }
 

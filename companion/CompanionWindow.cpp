@@ -21,10 +21,6 @@
 
 namespace {
 
-// A settings file that is missing starts with these choices (the book and
-// range are chosen from the content found).
-constexpr quint32 kDefaultTextColour = 0xFFFFFF;
-
 QString asNumberText(const QString& field) {
     return plainDecimal(leadingNumber(field));
 }
@@ -86,6 +82,8 @@ void CompanionWindow::wire() {
     connect(spelling_, &SpellingCheck::sound, this,
             [this](const QString& name) { sounds_->play(folder_.interfaceSoundPath(name)); });
     connect(spelling_, &SpellingCheck::passed, this, &CompanionWindow::spellingPassed);
+    view_->setSpellingInput(spelling_->input());
+    connect(spelling_, &SpellingCheck::shownChanged, view_, &SentenceView::setSpellingShown);
 
     installEventFilter(this);
     spelling_->input()->installEventFilter(this);
@@ -98,10 +96,17 @@ void CompanionWindow::chooseStartUpBook(bool settingsMissing) {
         startUpChoice_ = QStringLiteral("no book with content");
         return;
     }
+    // A damaged settings file that lost its book name still knows where the
+    // learner was; a stored book without lessons says nothing about another.
+    const bool keepPlace = course_.book.isEmpty();
+    const int lesson = course_.currentLesson;
+    const int start = course_.HN;
+    const QString end = course_.EndLesson;
     course_.loadBook(folder_, found);
-    course_.currentLesson = 0;
-    course_.HN = 0;
-    course_.EndLesson = course_.titles.last();
+    const int count = int(course_.titles.size());
+    course_.currentLesson = keepPlace ? lesson : 0;
+    course_.HN = keepPlace && start < count ? start : 0;
+    course_.EndLesson = keepPlace && course_.titles.contains(end) ? end : course_.titles.last();
     startUpChoice_ = found + QStringLiteral(", lesson 1 (") +
                      (settingsMissing ? QStringLiteral("no settings file")
                                       : QStringLiteral("stored book has no lessons")) +
@@ -113,13 +118,10 @@ void CompanionWindow::startUp() {
     setBackgroundColour(CompanionSettings::kLavender);
     move(px(kLeft), px(kTop));
 
+    // A missing file and the fields a damaged one lacks take the same
+    // readable choices; the book and range are then chosen from the content.
     const auto text = TextFileStore::Load(folder_.companionSettingsPath());
-    CompanionSettings s;
-    if (text) {
-        s = CompanionSettings::parse(*text);
-    } else {
-        s.textColour = kDefaultTextColour;
-    }
+    const CompanionSettings s = text ? CompanionSettings::parse(*text) : CompanionSettings{};
 
     setBackgroundColour(s.background);
     text_ = s.textColour;
@@ -135,11 +137,15 @@ void CompanionWindow::startUp() {
     pauseSecsBrowse_ = s.pauseSecsBrowse;
 
     course_.loadBook(folder_, s.book);
-    // A position past the list's end (the list was shortened) starts at the top.
-    course_.currentLesson = s.currentLesson < course_.titles.size() ? s.currentLesson : 0;
+    course_.currentLesson = s.currentLesson;
     course_.HN = s.hn;
     course_.EndLesson = s.endLesson;
     chooseStartUpBook(!text.has_value());
+    // A position past the list's end (the list was shortened) starts at the top.
+    if (course_.currentLesson >= course_.titles.size()) course_.currentLesson = 0;
+    // Without a readable end lesson the range runs to the book's end.
+    if (course_.EndLesson.isEmpty() && course_.hasLessons())
+        course_.EndLesson = course_.titles.last();
 
     menu_->SlowPlay->setChecked(false);
     menu_->NormalPlay->setChecked(true);

@@ -28,6 +28,10 @@ QFont chineseFont(double points) {
 } // namespace
 
 SentenceView::SentenceView(QWidget* host) : QObject(host), host_(host) {
+    // The lesson-and-sentence tooltip is for a window that stays on top
+    // while the learner works elsewhere: it rarely has the keyboard focus,
+    // and Qt shows tooltips of inactive windows only when asked to.
+    host_->setAttribute(Qt::WA_AlwaysShowToolTips);
     english_ = new QLabel(host);
     english_->setObjectName("EnglishLine");
     english_->setFont(englishFont(englishPoints_));
@@ -111,6 +115,25 @@ void SentenceView::layout() {
         windowHeight_ = englishTop_ + englishHeight_ + 130;
         chinese_->hide();
     }
+    fitSpellingRow();
+    place();
+    emit windowSized(windowWidth_, windowHeight_);
+}
+
+void SentenceView::fitSpellingRow() {
+    linesHeight_ = windowHeight_;
+    if (!spelling_ || !spellingShown_) return;
+    // Under the lowest shown line, with the window's margin below it.
+    const int linesBottom = windowHeight_ - (showChinese_ ? 110 : 130);
+    spellingTop_ = linesBottom + 90;
+    windowHeight_ = spellingTop_ + twips(spelling_->sizeHint().height()) + 110;
+}
+
+void SentenceView::setSpellingShown(bool shown) {
+    if (spellingShown_ == shown) return;
+    spellingShown_ = shown;
+    windowHeight_ = linesHeight_;
+    fitSpellingRow();
     place();
     emit windowSized(windowWidth_, windowHeight_);
 }
@@ -118,6 +141,10 @@ void SentenceView::layout() {
 void SentenceView::place() {
     english_->setGeometry(px(englishLeft_), px(englishTop_), px(englishWidth_), px(englishHeight_));
     chinese_->setGeometry(px(chineseLeft_), px(chineseTop_), px(chineseWidth_), px(chineseHeight_));
+    if (spelling_ && spellingShown_)
+        spelling_->setGeometry(px(englishLeft_), px(spellingTop_),
+                               px(windowWidth_ - englishLeft_ - 150),
+                               spelling_->sizeHint().height());
 }
 
 void SentenceView::AR9_Click() {
@@ -134,6 +161,7 @@ void SentenceView::AR9_Click() {
         windowHeight_ = chineseTop_ + chineseHeight_ + 110;
         chinese_->show();
     }
+    fitSpellingRow();
     place();
     emit chineseShownChanged(showChinese_);
     emit windowSized(windowWidth_, windowHeight_);

@@ -43,6 +43,7 @@ public:
     int chineseHeight() const { return chineseHeight_; }
     int windowWidth() const { return windowWidth_; }
     int windowHeight() const { return windowHeight_; }
+    int spellingTop() const { return spellingTop_; }
     bool englishWraps() const { return wraps_; }
 
     // The screen width in twips that a sentence must fit; 0 uses the screen
@@ -65,6 +66,10 @@ public slots:
     bool SmallFont_Click();
     // F9 shows the English line until the next presentation.
     void revealEnglish();
+    // The spelling check's input: placed under the sentence, and the window
+    // grows to hold it, while it is shown.
+    void setSpellingInput(QWidget* input) { spelling_ = input; }
+    void setSpellingShown(bool shown);
 
 signals:
     void windowSized(int widthTwips, int heightTwips);
@@ -76,11 +81,14 @@ private:
     bool changeFont(double step);
     void layout();
     void place();
+    void fitSpellingRow();
     int screenWidth() const;
 
     QWidget* host_;
     QLabel* english_;
     QLabel* chinese_;
+    QWidget* spelling_ = nullptr;
+    bool spellingShown_ = false;
     bool showEnglish_ = true;
     bool showChinese_ = true;
     double englishPoints_ = kEnglishPoints;
@@ -93,5 +101,7 @@ private:
     int chineseLeft_ = kChineseLeft, chineseTop_ = 0;
     int chineseWidth_ = 0, chineseHeight_ = 0;
     int windowWidth_ = kMinWindowWidth, windowHeight_ = 0;
+    int linesHeight_ = 0; // the window height the two lines call for
+    int spellingTop_ = 0;
     bool wraps_ = false;
 };

@@ -10,11 +10,14 @@ bool isAsciiLetter(QChar c) {
 }
 } // namespace
 
-SpellingCheck::SpellingCheck(QWidget* host) : QObject(host) {
+SpellingCheck::SpellingCheck(QWidget* host) : QObject(host), host_(host) {
     input_ = new QLineEdit(host);
     input_->setObjectName("SpellingInput");
-    // Focusable but outside what the window shows.
-    input_->setGeometry(-400, -100, 300, 24);
+    QFont font = input_->font();
+    font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")});
+    font.setPointSizeF(12);
+    input_->setFont(font);
+    input_->hide();
     input_->installEventFilter(this);
 }
 
@@ -46,7 +49,20 @@ void SpellingCheck::start(bool showEnglish) {
         emit message(QStringLiteral("Lingotra"),
                      QStringLiteral("请在“显示英文句子”处于未选中状态时使用此功能（快捷键F9）。"));
     emit revealEnglish();
+    if (!on_) {
+        on_ = true;
+        input_->show();
+        emit shownChanged(true);
+    }
     input_->setFocus(Qt::OtherFocusReason);
+}
+
+void SpellingCheck::stop() {
+    if (!on_) return;
+    on_ = false;
+    input_->hide();
+    emit shownChanged(false);
+    host_->setFocus(Qt::OtherFocusReason);
 }
 
 void SpellingCheck::clear() {
@@ -68,6 +84,10 @@ bool SpellingCheck::eventFilter(QObject* watched, QEvent* event) {
         auto* ke = static_cast<QKeyEvent*>(event);
         if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
             enter();
+            return true;
+        }
+        if (ke->key() == Qt::Key_Escape) {
+            stop();
             return true;
         }
         if (!ke->text().isEmpty() || ke->key() == Qt::Key_Backspace)

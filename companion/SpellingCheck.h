@@ -8,13 +8,17 @@ class QWidget;
 
 // F9: type the sentence just heard; Enter compares its letters with the
 // English line's, selects the first wrong character and moves on when all
-// letters match. The input sits outside the window's visible area.
+// letters match. The input is hidden until F9 and then shown in the window,
+// so the learner sees what he types and the wrong letter the check selects;
+// Escape puts it away again.
 class SpellingCheck : public QObject {
     Q_OBJECT
 public:
     explicit SpellingCheck(QWidget* host);
 
     QLineEdit* input() const { return input_; }
+    // Between F9 and Escape.
+    bool isOn() const { return on_; }
 
     // The lower-case ASCII letters of a text, in order.
     static QString letters(const QString& text);
@@ -30,6 +34,8 @@ public slots:
     // the hidden English line, so with the line shown it first says so.
     void start(bool showEnglish);
     void clear();
+    // Escape: the input is hidden and the window takes the keys again.
+    void stop();
     void setSentence(const QString& english) { english_ = english; }
 
 signals:
@@ -37,6 +43,7 @@ signals:
     void revealEnglish();
     void sound(const QString& name); // "type.wav" or "wrong.wav" under \SETTING\Sound
     void passed();                   // the letters all match
+    void shownChanged(bool shown);   // the input appears or goes away
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -44,5 +51,7 @@ protected:
 private:
     void enter();
     QLineEdit* input_;
+    QWidget* host_;
     QString english_;
+    bool on_ = false;
 };

@@ -26,33 +26,131 @@ TEST(CompanionSettings, RoundTripsEveryField) {
     EXPECT_EQ(s.background, CompanionSettings::kLavender);
     EXPECT_EQ(s.textColour, 255u);
     EXPECT_EQ(s.toText(), text);
-    EXPECT_EQ(text.count('\\'), 12);
+    // Whatever the names hold, the record has exactly twelve separators.
+    CompanionSettings named = s;
+    named.book = "a\\b\\";
+    named.endLesson = "\\";
+    EXPECT_EQ(named.toText().count('\\'), 12);
 }
 
-TEST(CompanionSettings, ReadsLenientlyAndFillsMissingFieldsWithNothing) {
+TEST(CompanionSettings, ReadsLenientlyAndGivesMissingFieldsTheirInitialValues) {
+    const CompanionSettings initial;
     struct Case {
         QString text;
         int found;
         int lesson;
+        int hn;
         QString book;
         quint32 background;
+        quint32 textColour;
     } cases[] = {
-        {"", 0, 0, "", 0},
-        {" 2x\\1\\1\\", 3, 2, "", 0},
-        {"abc\\1\\1\\1\\0\\1\\0\\End\\0\\英语900句\\ 0\\0\\", 12, 0, QStringLiteral("英语900句"),
-         0},
-        {"-4\\1\\1\\1\\0\\1\\0\\End\\-2\\b\\99999999999\\0\\trailing", 12, 0, "b", 0xFFFFFF},
+        {"", 0, 0, 0, "", CompanionSettings::kLavender, 0xFFFFFF},
+        {" 2x\\1\\1\\", 3, 2, 0, "", CompanionSettings::kLavender, 0xFFFFFF},
+        {"abc\\1\\1\\1\\0\\1\\0\\End\\3\\英语900句\\ 0\\0\\", 12, 0, 3, QStringLiteral("英语900句"),
+         0, 0},
+        {"-4\\1\\1\\1\\0\\1\\0\\End\\-2\\b\\99999999999\\0\\trailing", 12, 0, 0, "b", 0xFFFFFF, 0},
     };
     for (const Case& c : cases) {
         int found = -1;
         const CompanionSettings s = CompanionSettings::parse(c.text, &found);
         EXPECT_EQ(found, c.found) << c.text.toStdString();
         EXPECT_EQ(s.currentLesson, c.lesson) << c.text.toStdString();
+        EXPECT_EQ(s.hn, c.hn) << c.text.toStdString();
         EXPECT_EQ(s.book, c.book) << c.text.toStdString();
         EXPECT_EQ(s.background, c.background) << c.text.toStdString();
-        EXPECT_GE(s.hn, 0);
+        EXPECT_EQ(s.textColour, c.textColour) << c.text.toStdString();
         EXPECT_EQ(s.toText().count('\\'), 12);
     }
+    // A short file keeps the fields it has and takes the rest from the start.
+    const CompanionSettings shortFile = CompanionSettings::parse("2\\0\\1\\4\\");
+    EXPECT_EQ(shortFile.currentLesson, 2);
+    EXPECT_FALSE(shortFile.showEnglish);
+    EXPECT_TRUE(shortFile.showChinese);
+    EXPECT_EQ(shortFile.readTimesStudy, "4");
+    EXPECT_EQ(shortFile.pauseSecsStudy, initial.pauseSecsStudy);
+    EXPECT_EQ(shortFile.readTimesBrowse, initial.readTimesBrowse);
+    EXPECT_EQ(shortFile.pauseSecsBrowse, initial.pauseSecsBrowse);
+    EXPECT_EQ(shortFile.background, CompanionSettings::kLavender);
+    EXPECT_EQ(shortFile.textColour, CompanionSettings::kWhite);
+    EXPECT_TRUE(shortFile.endLesson.isEmpty());
+}
+
+TEST(CompanionSettings, UnreadableFieldsOfADamagedFileTakeTheirInitialValues) {
+    const CompanionSettings initial;
+    // Binary bytes where text and numbers belong, between intact separators.
+    const QString bad = QString::fromUtf8("\x01\x02") + QChar(QChar::ReplacementCharacter);
+    const QString text = "1\\" + bad + "\\0\\" + bad + "\\2\\" + bad + "\\" + bad + "\\" + bad +
+                         "\\" + bad + "\\" + bad + "\\" + bad + "\\255\\";
+    const CompanionSettings s = CompanionSettings::parse(text);
+    EXPECT_EQ(s.currentLesson, 1);
+    EXPECT_EQ(s.showEnglish, initial.showEnglish);
+    EXPECT_FALSE(s.showChinese);
+    EXPECT_EQ(s.readTimesStudy, initial.readTimesStudy);
+    EXPECT_EQ(s.pauseSecsStudy, "2");
+    EXPECT_EQ(s.readTimesBrowse, initial.readTimesBrowse);
+    EXPECT_EQ(s.pauseSecsBrowse, initial.pauseSecsBrowse);
+    EXPECT_TRUE(s.endLesson.isEmpty());
+    EXPECT_EQ(s.hn, 0);
+    EXPECT_TRUE(s.book.isEmpty());
+    EXPECT_EQ(s.background, CompanionSettings::kLavender);
+    EXPECT_EQ(s.textColour, 255u);
+}
+
+namespace {
+// What a window started on a damaged settings file shows and plays.
+void expectReadableAndPlaying(CompanionHarness& h, const char* what) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(h.window->backgroundColour(), CompanionSettings::kLavender);
+    EXPECT_EQ(h.window->textColour(), CompanionSettings::kWhite);
+    EXPECT_NE(h.window->backgroundColour(), h.window->textColour());
+    EXPECT_EQ(h.player().RepeatCount, "1");
+    EXPECT_EQ(h.engine.count("play"), 1); // not a silent window
+    EXPECT_EQ(h.window->course().EndLesson, h.window->course().titles.last());
+    EXPECT_EQ(h.english(), "L1 sentence 1.");
+}
+} // namespace
+
+TEST(CompanionStartUp, ADamagedSettingsFileStartsLikeAMissingOne) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    QByteArray binary;
+    for (int i = 0; i < 512; ++i)
+        binary.append(char((i * 37 + 11) % 256 == '\\' ? 0 : (i * 37 + 11) % 256));
+    const Case cases[] = {
+        {"empty", ""},
+        {"short", "0\\1\\"},
+        {"binary", binary},
+    };
+    for (const Case& c : cases) {
+        TestCourse course;
+        course.addBook(QStringLiteral("新英语900句"), {"One", "Two"});
+        QDir().mkpath(course.folder.path("\\SETTING"));
+        QFile f(course.folder.companionSettingsPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        CompanionHarness h(course.folder);
+        h.window->startUp();
+        expectReadableAndPlaying(h, c.what);
+    }
+}
+
+TEST(CompanionStartUp, ADamagedFileKeepsItsReadableFields) {
+    TestCourse course;
+    course.addBook(QStringLiteral("新英语900句"), {"One", "Two", "Three"});
+    // Lesson 2, English only, three repeats; the rest is cut off.
+    course.writeSettings(QStringLiteral("1\\1\\0\\3\\"));
+    CompanionHarness h(course.folder);
+    h.window->startUp();
+    EXPECT_EQ(h.window->course().currentTitle(), "Two");
+    EXPECT_FALSE(h.window->view().ShowChinese());
+    EXPECT_EQ(h.player().RepeatCount, "3");
+    EXPECT_EQ(h.window->backgroundColour(), CompanionSettings::kLavender);
+    EXPECT_EQ(h.window->textColour(), CompanionSettings::kWhite);
+    EXPECT_EQ(h.window->course().EndLesson, "Three");
+    EXPECT_EQ(h.engine.count("play"), 1);
 }
 
 TEST(CompanionSettings, ABackslashInANameCannotShiftLaterFields) {
@@ -65,16 +163,27 @@ TEST(CompanionSettings, ABackslashInANameCannotShiftLaterFields) {
     EXPECT_EQ(back.background, s.background);
 }
 
-TEST(CompanionSettings, TheFileIsRichTextAndReadsBackAsTheTwelveFields) {
+TEST(CompanionSettings, ShutdownWritesRichTextThatReadsBackAsTheTwelveFields) {
     TestCourse course;
-    CompanionSettings s;
-    s.book = QStringLiteral("英语900句");
-    s.endLesson = QStringLiteral("{问候}");
-    course.writeSettings(s.toText());
+    course.addBook(QStringLiteral("英语900句"), {"{问候}", "Two"});
+    course.writeSettings(QStringLiteral("0\\1\\0\\2\\3\\4\\5\\{问候}\\0\\英语900句\\255\\65280\\"));
+    CompanionSettings atExit;
+    {
+        CompanionHarness h(course.folder);
+        h.window->startUp();
+        h.window->setColours(123456, 654321);
+        atExit = h.window->currentSettings();
+        h.window->close(); // the companion's own shutdown writes the file
+    }
     QFile f(course.folder.companionSettingsPath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("{\\rtf"));
-    EXPECT_EQ(CompanionSettings::parse(course.settingsText()), s);
+    const CompanionSettings back = CompanionSettings::parse(course.settingsText());
+    EXPECT_EQ(back, atExit);
+    EXPECT_EQ(back.background, 123456u);
+    EXPECT_EQ(back.textColour, 654321u);
+    EXPECT_EQ(back.endLesson, QStringLiteral("{问候}"));
+    EXPECT_EQ(back.pauseSecsBrowse, "5");
 }
 
 TEST(CompanionStartUp, ExitRightAfterStartWritesTheWholeTextWithTheBrowseFieldsAsRead) {

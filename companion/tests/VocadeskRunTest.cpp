@@ -4,13 +4,56 @@
 #include "CompanionFixture.h"
 #include "CompanionSettings.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 
+namespace {
+
+bool haveTools(QStringList tools) {
+    for (const QString& tool : tools)
+        if (QStandardPaths::findExecutable(tool).isEmpty()) return false;
+    return true;
+}
+
+// Runs the script on a display of its own; the folder holds the program.
+QString runUnderXvfb(const TestCourse& course, const QString& mode, int* exitCode) {
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM"); // the real window system this time
+    env.remove("DISPLAY");
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    QStringList args = {"-a",
+                        "-s",
+                        "-screen 0 1280x800x24",
+                        "sh",
+                        QStringLiteral(VOCADESK_RUN_SCRIPT),
+                        course.dir.path()};
+    if (!mode.isEmpty()) args << mode;
+    run.start("xvfb-run", args);
+    if (!run.waitForFinished(90000)) {
+        *exitCode = -1;
+        return "timed out";
+    }
+    *exitCode = run.exitCode();
+    QFile log(course.dir.filePath("vocadesk.log"));
+    log.open(QIODevice::ReadOnly);
+    return QString::fromLocal8Bit(run.readAll() + log.readAll());
+}
+
+bool installProgram(const TestCourse& course) {
+    const QString binary = QStringLiteral(SPOKEN_APP_DIR) + "/vocadesk";
+    if (!QFile::copy(binary, course.dir.filePath("vocadesk"))) return false;
+    return QFile(course.dir.filePath("vocadesk"))
+        .setPermissions(QFileDevice::ExeOwner | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+} // namespace
+
 TEST(VocadeskRun, ClosedByItsMenuItWritesItsSettings) {
-    for (const char* tool : {"xvfb-run", "xdotool", "xauth"})
-        if (QStandardPaths::findExecutable(tool).isEmpty())
-            GTEST_SKIP() << tool << " is not installed";
+    if (!haveTools({"xvfb-run", "xdotool", "xauth"}))
+        GTEST_SKIP() << "xvfb-run, xdotool or xauth is not installed";
     const QString binary = QStringLiteral(SPOKEN_APP_DIR) + "/vocadesk";
     ASSERT_TRUE(QFileInfo(binary).isExecutable()) << binary.toStdString();
 
@@ -47,4 +90,50 @@ TEST(VocadeskRun, ClosedByItsMenuItWritesItsSettings) {
     EXPECT_EQ(course.settingsText(), settings);
     EXPECT_EQ(s.readTimesBrowse, "04");
     EXPECT_EQ(s.pauseSecsBrowse, " 7.5");
+}
+
+// F9 on the real window: the spelling input appears under the sentence,
+// inside the window, with what was typed in it; Escape puts it away.
+TEST(VocadeskRun, TheSpellingCheckIsTypedInView) {
+    if (!haveTools({"xvfb-run", "xdotool", "xauth", "import"}))
+        GTEST_SKIP() << "xvfb-run, xdotool, xauth or import is not installed";
+    TestCourse course;
+    course.addBook(QStringLiteral("英语900句"), {"Greetings", "Weather"}, 3, false);
+    ASSERT_TRUE(installProgram(course));
+    // English hidden (so F9 asks nothing first), Chinese shown, silent.
+    const QString settings =
+        QStringLiteral("0\\0\\1\\0\\0\\1\\0\\Weather\\0\\英语900句\\12615808\\0\\");
+    course.writeSettings(settings);
+
+    int exitCode = -1;
+    const QString output = runUnderXvfb(course, "spell", &exitCode);
+    ASSERT_EQ(exitCode, 0) << output.toStdString();
+
+    QFile heights(course.dir.filePath("heights.txt"));
+    ASSERT_TRUE(heights.open(QIODevice::ReadOnly)) << output.toStdString();
+    const QList<QByteArray> h = heights.readAll().simplified().split(' ');
+    ASSERT_EQ(h.size(), 2);
+    const int before = h[0].toInt(), after = h[1].toInt();
+    EXPECT_GT(after, before + 15) << "the window did not grow to hold the input";
+
+    const QImage shot(course.dir.filePath("spell.png"));
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(shot.height(), after);
+    // The new band at the bottom holds a white input with dark text in it:
+    // the typed letters are in view.
+    int whiteRun = 0, bestRun = 0, dark = 0;
+    for (int y = before; y < shot.height(); ++y) {
+        whiteRun = 0;
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            const bool white = c.red() > 240 && c.green() > 240 && c.blue() > 240;
+            whiteRun = white ? whiteRun + 1 : 0;
+            bestRun = std::max(bestRun, whiteRun);
+            if (c.lightness() < 80) ++dark;
+        }
+    }
+    EXPECT_GT(bestRun, 100) << "no input box under the sentence";
+    EXPECT_GT(dark, 30) << "no typed text in view";
+    // Closed through the menu after Escape, the settings come back as read.
+    EXPECT_EQ(course.settingsText(), settings);
 }

@@ -223,13 +223,83 @@ TEST_F(WindowTest, F9WithTheEnglishHiddenRevealsItAndTheLastSentenceSaysDone) {
     QTest::keyClick(h->window.get(), Qt::Key_F9);
     EXPECT_TRUE(h->notifier.shown.isEmpty());
     EXPECT_TRUE(view().EnglishLine()->isVisible());
+    QStringList sounds;
+    QObject::connect(&h->window->spelling(), &SpellingCheck::sound,
+                     [&](const QString& s) { sounds << s; });
+    // Extra letters at the end are wrong even on the last sentence.
     h->window->spelling().input()->setText("L1 sentence two?");
+    QTest::keyClick(h->window->spelling().input(), Qt::Key_Return);
+    EXPECT_EQ(sounds, QStringList{"wrong.wav"});
+    EXPECT_EQ(h->window->spelling().input()->selectedText(), "t");
+    EXPECT_TRUE(h->notifier.shown.isEmpty());
     h->window->spelling().input()->setText("l1 sentence 2");
     QTest::keyClick(h->window->spelling().input(), Qt::Key_Return);
     ASSERT_EQ(h->notifier.shown.size(), 1);
     EXPECT_TRUE(h->notifier.shown[0].endsWith(QStringLiteral("|已完成！")));
     h->player().PrevSentence();
     EXPECT_FALSE(view().EnglishLine()->isVisible()); // hidden again on presentation
+}
+
+// The check is typed in view: the input appears under the sentence inside
+// the window, which grows to hold it, and goes away again with Escape.
+TEST_F(WindowTest, TheSpellingInputIsShownUnderTheSentenceWhileTheCheckIsOn) {
+    course.addBook(QStringLiteral("英语900句"), {"Greetings", "Weather"});
+    for (const QString& settings : {kBoth, kHidden}) {
+        SCOPED_TRACE(settings.toStdString());
+        h.reset();
+        course.writeSettings(settings);
+        h = std::make_unique<CompanionHarness>(course.folder);
+        h->window->startUp();
+        h->notifier.shown.clear();
+        QLineEdit* input = h->window->spelling().input();
+        const QSize before = h->window->size();
+        EXPECT_FALSE(input->isVisible());
+
+        QTest::keyClick(h->window.get(), Qt::Key_F9);
+        ASSERT_TRUE(input->isVisible());
+        EXPECT_TRUE(h->window->spelling().isOn());
+        EXPECT_EQ(input->parentWidget(), h->window.get());
+        const QWidget* lowest = view().ShowChinese() ? static_cast<QWidget*>(view().ChineseLine())
+                                                     : view().EnglishLine();
+        EXPECT_GE(input->y(), lowest->geometry().bottom());
+        EXPECT_EQ(input->x(), view().EnglishLine()->x());
+        // Wholly inside the window, which has grown by the input's row.
+        EXPECT_TRUE(h->window->rect().contains(input->geometry()))
+            << input->geometry().y() << " " << h->window->height();
+        EXPECT_GT(h->window->height(), before.height() + input->height());
+        EXPECT_EQ(h->window->width(), before.width());
+
+        // What is typed and the wrong letter the check selects are in view.
+        QTest::keyClicks(input, "lsntence");
+        QTest::keyClick(input, Qt::Key_Return);
+        EXPECT_TRUE(input->isVisible());
+        EXPECT_EQ(input->text(), "lsntence");
+        EXPECT_EQ(input->selectedText(), "n");
+
+        // A new sentence keeps the check on, with an empty input.
+        input->setText("L1 sentence");
+        QTest::keyClick(input, Qt::Key_Return);
+        EXPECT_EQ(h->player().SentenceNo(), 2);
+        EXPECT_TRUE(input->isVisible());
+        EXPECT_TRUE(input->text().isEmpty());
+        EXPECT_TRUE(h->window->rect().contains(input->geometry()));
+
+        QTest::keyClick(input, Qt::Key_Escape);
+        EXPECT_FALSE(input->isVisible());
+        EXPECT_FALSE(h->window->spelling().isOn());
+        EXPECT_EQ(h->window->height(), px(view().windowHeight()));
+        EXPECT_EQ(h->window->size(), before);
+    }
+}
+
+// An always-on-top companion rarely has the keyboard focus; its tooltip
+// must not depend on it.
+TEST_F(WindowTest, TheLessonTooltipIsShownWithoutTheKeyboardFocus) {
+    start(kBoth);
+    EXPECT_EQ(view().EnglishLine()->toolTip(),
+              QStringLiteral("Greetings 本课共有2句，当前是第1句"));
+    EXPECT_EQ(view().ChineseLine()->toolTip(), view().EnglishLine()->toolTip());
+    EXPECT_TRUE(h->window->testAttribute(Qt::WA_AlwaysShowToolTips));
 }
 
 TEST(CompanionNotifier, NoticesNeitherBlockTheWindowNorPileUp) {
