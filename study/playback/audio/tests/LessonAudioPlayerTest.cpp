@@ -104,7 +104,12 @@ TEST(LessonAudioPlayer, WithoutAnEngineEverythingIsHarmless) {
     LessonAudioPlayer player(nullptr, LessonAudioPlayer::kindFor(nullptr));
     EXPECT_EQ(player.PlayerKind(), 1);
     player.LessonAudioPath = "/nowhere.mp3";
-    player.setSentenceTimes(1, 2);
+    player.setSentenceTimes(1, 2.25);
+    // The silent player still counts in its kind's units, milliseconds.
+    EXPECT_EQ(player.SentenceStart, 1000);
+    EXPECT_EQ(player.SentenceEnd, 2250);
+    EXPECT_EQ(player.SentenceLength, 1250);
+    player.PlayerPosition = 1500; // what an earlier poll left
     player.VoiceSet();
     player.VoiceOpen();
     player.VoiceSetPosition();
@@ -112,7 +117,12 @@ TEST(LessonAudioPlayer, WithoutAnEngineEverythingIsHarmless) {
     player.VoiceGetPosition();
     player.SetSoundRate();
     player.VoicePause();
-    EXPECT_EQ(player.PlayerPosition, 0);
+    // Nothing is invented for a player that cannot tell: the times and the
+    // last position stay as they were.
+    EXPECT_EQ(player.PlayerPosition, 1500);
+    EXPECT_EQ(player.SentenceStart, 1000);
+    EXPECT_EQ(player.SentenceEnd, 2250);
+    EXPECT_EQ(player.LessonAudioPath, "/nowhere.mp3");
 }
 
 TEST(LessonAudioPlayer, ForwardsTheEnginesEnd) {

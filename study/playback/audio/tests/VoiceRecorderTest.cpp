@@ -3,6 +3,7 @@
 #include "WavFile.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -270,26 +271,57 @@ TEST(WavFile, RejectsWhatIsNotSixteenBitPcm) {
 
 namespace {
 
-// Whatever this machine has: with a microphone a short recording is a
-// readable WAV; without one, record does nothing. Neither crashes or hangs.
-TEST(MicrophoneSource, RecordsOrDoesNothing) {
-    QTemporaryDir dir;
+// Without an input device a press of 录音 must change nothing: the last
+// take stays in its file and is what 您的发音 plays. (Recording through a
+// real device path is CompareMicrophoneTest's, on a virtual microphone.)
+TEST(MicrophoneSource, WithoutADeviceTheLastTakeStaysUntouched) {
     auto mic = createMicrophoneSource();
+    if (mic->available()) GTEST_SKIP() << "this machine has a microphone";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Recorder.wav");
+    ASSERT_TRUE(WavFile::write(path, {44100, 1, QByteArray(8820, '\x11')}));
+    QFile before(path);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray oldTake = before.readAll();
+    before.close();
+
+    FakeAudioEngine engine;
+    VoiceRecorder recorder(mic.get(), &engine, path);
+    QSignalSpy saved(&recorder, &VoiceRecorder::saved);
+    EXPECT_FALSE(recorder.deviceAvailable());
+    recorder.record();
+    EXPECT_FALSE(recorder.isRecording());
+    for (int tick = 0; tick < 20; ++tick)
+        recorder.pull();
+    recorder.stop();
+    for (int tick = 0; tick < 20; ++tick)
+        recorder.pull();
+    EXPECT_FALSE(recorder.isFinishing());
+    EXPECT_TRUE(saved.isEmpty());
+    EXPECT_FALSE(recorder.hasRecording());
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), oldTake);
+}
+
+// With a device, a short take becomes a readable WAV that plays back.
+TEST(MicrophoneSource, WithADeviceATakeIsAReadableWav) {
+    auto mic = createMicrophoneSource();
+    if (!mic->available()) GTEST_SKIP() << "this machine has no microphone";
+    QTemporaryDir dir;
     FakeAudioEngine engine;
     VoiceRecorder recorder(mic.get(), &engine, dir.filePath("Recorder.wav"));
     recorder.record();
-    EXPECT_EQ(recorder.isRecording(), recorder.deviceAvailable());
+    EXPECT_TRUE(recorder.isRecording());
     QTest::qWait(300);
     recorder.stop();
     // The device's last part is read in before the file is written.
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return !recorder.isFinishing(); }, VoiceRecorder::kMaxTailMs + 1000));
-    EXPECT_EQ(recorder.hasRecording(), recorder.deviceAvailable());
-    if (recorder.hasRecording()) {
-        EXPECT_TRUE(WavFile::read(dir.filePath("Recorder.wav")));
-    }
+    EXPECT_TRUE(recorder.hasRecording());
+    EXPECT_TRUE(WavFile::read(dir.filePath("Recorder.wav")));
     recorder.play();
-    EXPECT_EQ(engine.isPlaying(), recorder.hasRecording());
+    EXPECT_TRUE(engine.isPlaying());
 }
 
 } // namespace
