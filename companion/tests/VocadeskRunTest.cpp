@@ -137,3 +137,37 @@ TEST(VocadeskRun, TheSpellingCheckIsTypedInView) {
     // Closed through the menu after Escape, the settings come back as read.
     EXPECT_EQ(course.settingsText(), settings);
 }
+
+// The companion rarely has the keyboard focus: resting the pointer on a
+// sentence line of the unfocused window shows the lesson-and-sentence
+// tooltip, a pale box just under the pointer.
+TEST(VocadeskRun, TheTooltipShowsWithoutTheKeyboardFocus) {
+    if (!haveTools({"xvfb-run", "xdotool", "xauth", "import"}))
+        GTEST_SKIP() << "xvfb-run, xdotool, xauth or import is not installed";
+    TestCourse course;
+    course.addBook(QStringLiteral("英语900句"), {"Greetings", "Weather"}, 3, false);
+    ASSERT_TRUE(installProgram(course));
+    course.writeSettings(
+        QStringLiteral("0\\1\\1\\0\\0\\1\\0\\Weather\\0\\英语900句\\12615808\\0\\"));
+
+    int exitCode = -1;
+    const QString output = runUnderXvfb(course, "tooltip", &exitCode);
+    ASSERT_EQ(exitCode, 0) << output.toStdString();
+    QFile place(course.dir.filePath("place.txt"));
+    ASSERT_TRUE(place.open(QIODevice::ReadOnly)) << output.toStdString();
+    const QList<QByteArray> p = place.readAll().simplified().split(' ');
+    ASSERT_EQ(p.size(), 4);
+    const QRect window(p[0].toInt(), p[1].toInt(), p[2].toInt(), p[3].toInt());
+
+    const QImage screen(course.dir.filePath("tooltip.png"));
+    ASSERT_FALSE(screen.isNull());
+    // Outside the window, in the screen's black: the tooltip's pale pixels.
+    int pale = 0;
+    const QRect below(window.left(), window.bottom() - 20, 600, 80);
+    for (int y = below.top(); y <= below.bottom() && y < screen.height(); ++y)
+        for (int x = below.left(); x <= below.right() && x < screen.width(); ++x) {
+            if (window.contains(x, y)) continue;
+            if (QColor(screen.pixel(x, y)).lightness() > 200) ++pale;
+        }
+    EXPECT_GT(pale, 500) << "no tooltip next to the pointer";
+}

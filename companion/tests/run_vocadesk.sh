@@ -4,7 +4,10 @@
 # access key and waits for the program to end. Run it under xvfb-run.
 # With "spell" as the second argument it first presses F9, types a wrong
 # spelling and Enter, and saves a picture of the window (spell.png) and the
-# window's height before and after F9 (heights.txt) in the folder.
+# window's height before and after F9 (heights.txt) in the folder. With
+# "tooltip" it rests the pointer on the Chinese line without giving the
+# window the focus and saves a picture of the screen (tooltip.png) and the
+# window's place (place.txt).
 set -eu
 folder=$1
 mode=${2:-}
@@ -31,6 +34,15 @@ if [ "$mode" = spell ]; then
     xdotool key Escape
     sleep 0.5
     eval "$(xdotool getwindowgeometry --shell "$wid")"
+fi
+
+if [ "$mode" = tooltip ]; then
+    xdotool mousemove $((X + 60)) $((Y + HEIGHT - 20))
+    sleep 0.3
+    xdotool mousemove $((X + 64)) $((Y + HEIGHT - 18))
+    sleep 2
+    echo "$X $Y $WIDTH $HEIGHT" >place.txt
+    import -window root tooltip.png
 fi
 
 xdotool mousemove $((X + 20)) $((Y + HEIGHT - 8)) click 1
