@@ -87,6 +87,8 @@ QStringList stemCandidates(const QString& word);
 
 inline const QString kNotFoundMeaning = QStringLiteral("<没找到!>");
 inline const QString kWordFormsHeadword = QStringLiteral("-forms-");
+// Starts a meaning that is an English sense because no Chinese is known.
+inline const QString kEnglishSenseMark = QStringLiteral("〔英〕");
 
 // What the word panel shows for a clicked word.
 struct WordLookup {

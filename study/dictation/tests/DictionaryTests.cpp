@@ -165,22 +165,38 @@ TEST(Dictionary, IndexAgreesWithLinearSearch) {
 }
 
 // The demo course's dictionary, when the build has put one into the program
-// folder: every headword and its fallback candidates agree.
+// folder: every headword of the course and its fallback candidates agree,
+// and so does a sample of the entries `coursekit dict build` added after them.
 TEST(Dictionary, IndexAgreesOnDemoDictionary) {
     QString text =
         TextFileStore::Load(QStringLiteral(SPOKEN_APP_DIR) + "/Lib.dll").value_or(QString());
     if (!text.contains('$')) text = sampleText();
-    Dictionary d(text);
-    d.startIndexing();
+    const qsizetype generated = text.indexOf(QStringLiteral("$-sources-["));
+    const QString course = generated >= 0 ? text.left(generated) + "$" : text;
     int checked = 0;
-    for (const QString& part : text.split('$')) {
-        const QString head = part.section('[', 0, 0);
-        QStringList keys{head, head.toUpper()};
-        for (const char* ending : {"s", "es", "ing", "er", "est", "ed"})
-            keys << stemCandidates(head + ending);
-        for (const QString& k : keys) {
-            ASSERT_EQ(d.findIndexed(k), d.findLinear(k)) << k.toStdString();
-            ++checked;
+    {
+        Dictionary d(course);
+        d.startIndexing();
+        for (const QString& part : course.split('$')) {
+            const QString head = part.section('[', 0, 0);
+            QStringList keys{head, head.toUpper()};
+            for (const char* ending : {"s", "es", "ing", "er", "est", "ed"})
+                keys << stemCandidates(head + ending);
+            for (const QString& k : keys) {
+                ASSERT_EQ(d.findIndexed(k), d.findLinear(k)) << k.toStdString();
+                ++checked;
+            }
+        }
+    }
+    if (generated >= 0) {
+        Dictionary d(text);
+        const QStringList parts = text.mid(generated).split('$');
+        for (qsizetype i = 0; i < parts.size(); i += 1999) {
+            const QString head = parts[i].section('[', 0, 0);
+            for (const QString& k : {head, head.toUpper(), head + "zz"}) {
+                ASSERT_EQ(d.findIndexed(k), d.findLinear(k)) << k.toStdString();
+                ++checked;
+            }
         }
     }
     EXPECT_GT(checked, 0);

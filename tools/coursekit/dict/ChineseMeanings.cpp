@@ -100,6 +100,8 @@ QString glossKey(QString gloss, bool* verb) {
     for (int i = 0; i < 3 && gloss.contains(u'('); ++i)
         gloss.remove(brackets);
     gloss = gloss.simplified();
+    // An abbreviation keeps its word: "Mrs." -> "Mrs".
+    if (gloss.endsWith(u'.') && gloss.size() > 2 && !gloss.contains(u' ')) gloss.chop(1);
     if (gloss.startsWith(QStringLiteral("to ")) && gloss.size() > 3) {
         gloss = gloss.mid(3);
         if (verb) *verb = true;

@@ -2,6 +2,7 @@
 
 #include "ChineseMeanings.h"
 #include "CmuPronunciations.h"
+#include "Dictionary.h"
 #include "WordNet.h"
 
 #include <QHash>
@@ -38,7 +39,8 @@ bool readDictData(const DictSources& sources, DictData& data, QString* error);
 struct CourseDictionary {
     QString entries; // "$head[..]..." without the closing "$"
     QStringList phrases;
-    QSet<QString> headwords; // case-folded
+    QSet<QString> headwords;          // case-folded
+    QHash<QString, QString> meanings; // case-folded headword -> its meaning
 };
 CourseDictionary courseDictionary(const QString& libText, const QString& phraseText);
 
@@ -61,7 +63,7 @@ QString chineseMeaning(const QString& word, const QList<Cedict::Candidate>& cand
                        const WordNet& wordNet);
 // A word without Chinese: its first WordNet sense, marked as English.
 QString englishMeaning(const QString& word, const WordNet& wordNet);
-inline const QString kEnglishMark = QStringLiteral("〔英〕");
+inline const QString& kEnglishMark = kEnglishSenseMark;
 
 // The word's IPA (not yet stored form), empty when no source knows it.
 QString wordIpa(const QString& word, const DictData& data, const StressOracle& oracle);

@@ -112,6 +112,26 @@ TEST(DictionaryBuild, IrregularFormsReachTheirBase) {
     EXPECT_EQ(LookUpWord(d, "ran").headword, "run"); // the course's run
 }
 
+TEST(DictionaryBuild, AFormWhoseEndingWouldStopAtAnotherWordGetsItsOwnEntry) {
+    DictData data = smallData();
+    // "has" would stop at "ha" (an English-only WordNet noun) before "have".
+    data.wordNet.readExceptions(WordNet::Verb, "has have\nwent go\n");
+    data.wordNet.readIndex(WordNet::Noun, "ha n 1 1 @ 1 0 0  \n");
+    data.chinese[QStringLiteral("have")] = {{u("有"), 10.0, true}};
+    data.festival.insert("has",
+                         Cmu::readFestivalLexicon(R"(("has" nil (((hh ae z) 1))))").value("has"));
+    data.festival.insert("have",
+                         Cmu::readFestivalLexicon(R"(("have" nil (((hh ae v) 1))))").value("have"));
+    const BuiltDictionary built = buildDictionary(data, courseDictionary(kCourse, {}), {});
+    const Dictionary d(built.dictionary);
+    const WordLookup has = LookUpWord(d, "has");
+    EXPECT_EQ(has.headword, "has");
+    EXPECT_EQ(has.meaning, u("（have 的变化形式）\r\nv. 有"));
+    EXPECT_EQ(has.phonetic, u("hæz"));
+    // A form the ending candidates cannot mislead stays with the forms table.
+    EXPECT_TRUE(LookUpWord(d, "went").viaIrregularForm);
+}
+
 TEST(DictionaryBuild, PhrasesJoinTheCoursesOwn) {
     const BuiltDictionary built = buildSmall();
     EXPECT_EQ(built.phrases, u("$look after$look at$"));
