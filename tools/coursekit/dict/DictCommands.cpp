@@ -61,7 +61,8 @@ QString licenceNotices(const DictSources& sources) {
                        "reserved. Redistribution and use in source and binary forms, with or "
                        "without modification, are permitted (BSD-style licence).\n\n")
                 .arg(sources.festivalLexicon, sources.sphinxDictionary) +
-            copyrightFile(QStringLiteral("festlex-cmu")));
+            copyrightFile(QStringLiteral("festlex-cmu")) + QStringLiteral("\n\n") +
+            copyrightFile(QStringLiteral("pocketsphinx-en-us")));
     out += section(QStringLiteral("English senses, irregular forms and phrases: WordNet 3.0"),
                    QStringLiteral("WordNet 3.0 Copyright 2006 by Princeton University. All rights "
                                   "reserved. Read from %1.\n\n")
