@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -126,12 +127,18 @@ QString glossKey(QString gloss, bool* verb) {
 
 QHash<QString, QList<Candidate>> invert(const QList<Entry>& entries,
                                         const QHash<QString, int>& counts) {
+    // A word that is also a name (汉 "Han", 美 "USA") owes part of its count
+    // to the name.
+    QSet<QString> names;
+    for (const Entry& e : entries)
+        if (!e.pinyin.isEmpty() && e.pinyin[0].isUpper()) names.insert(e.simplified);
     QHash<QString, QHash<QString, Candidate>> best;
     for (const Entry& e : entries) {
         if (!allHan(e.simplified)) continue;
         // A capitalised reading is a name (苹果 "Apple", the company).
         const bool name = !e.pinyin.isEmpty() && e.pinyin[0].isUpper();
-        const double frequency = std::log10(1.0 + counts.value(e.simplified));
+        const double frequency = std::log10(1.0 + counts.value(e.simplified)) *
+                                 (names.contains(e.simplified) ? 0.75 : 1.0);
         // One archaic sense makes the reading suspect: 那 nuo2 "(archaic)
         // many; beautiful" is not the common 那.
         const bool oldReading = std::any_of(e.senses.begin(), e.senses.end(), [](const QString& s) {
@@ -151,7 +158,7 @@ QHash<QString, QList<Candidate>> invert(const QList<Entry>& entries,
                 // A word is counted mostly for its first sense: 与 is common as
                 // "and", not as "to give".
                 double score = (s == 0 ? 2.0 : 1.0) * frequency - 3.0 * double(s) - 1.5 * double(g);
-                if (glosses.size() == 1) score += 2.5; // the sense is the word itself
+                if (glosses.size() == 1) score += 1.0; // the sense is the word itself
                 if (marked) score -= 8.0;
                 if (e.simplified.size() >= 4) score -= 2.0;
                 if (counts.value(e.simplified) == 0) score -= 1.0;

@@ -84,7 +84,7 @@ TEST(DictionaryBuild, ChineseMeaningWithPartOfSpeechAndIpa) {
     EXPECT_TRUE(walk.meaning.startsWith(u("v. 走"))) << walk.meaning.toStdString();
     EXPECT_EQ(walk.phonetic, u("wɔk"));
     const WordLookup beautiful = LookUpWord(d, "beautiful");
-    EXPECT_TRUE(beautiful.meaning.startsWith(u("adj. 美；美丽")))
+    EXPECT_TRUE(beautiful.meaning.startsWith(u("adj. 美丽；美")))
         << beautiful.meaning.toStdString();
     EXPECT_EQ(beautiful.phonetic, u("ˈbjutəfəl"));
     // A meaning is short: at most three parts of speech, three words each.
