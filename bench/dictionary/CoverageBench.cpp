@@ -7,8 +7,10 @@
 // - the time of one click's lookup, 95th percentile;
 // - click to first sound of a word without a recording (speech made for it).
 //
-// The text is the opening of chapter I of Lewis Carroll's "Alice's Adventures
-// in Wonderland" (1865), in the public domain: alice-chapter1.txt.
+// The texts are in the public domain: the opening of chapter I of Lewis
+// Carroll's "Alice's Adventures in Wonderland" (1865, alice-chapter1.txt) and
+// of chapter 1 of Jane Austen's "Pride and Prejudice" (1813,
+// pride-and-prejudice-chapter1.txt), which has more names in it.
 #include "Dictionary.h"
 #include "SentenceTokens.h"
 #include "TextFileStore.h"
@@ -37,8 +39,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-QString benchText() {
-    QFile f(QStringLiteral(SPOKEN_BENCH_TEXT));
+QString benchText(const char* name) {
+    QFile f(QStringLiteral(SPOKEN_BENCH_TEXTS "/") + QLatin1String(name));
     if (!f.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(f.readAll());
 }
@@ -193,19 +195,40 @@ void measureSpeech() {
 
 } // namespace
 
+void reportText(const QString& text, const char* title, const QString& lib, const QString& phrases);
+
 // Prints the figures; called from main before the microbenchmarks.
 void reportCoverage(int argc, char** argv) {
-    const QString text = benchText();
     const QString app = QStringLiteral(SPOKEN_APP_DIR);
     const QString lib = TextFileStore::Load(app + "/Lib.dll").value_or(QString());
     const QString phrases = TextFileStore::Load(app + "/wg.dll").value_or(QString());
+    const struct {
+        const char* file;
+        const char* title;
+    } texts[] = {
+        {"alice-chapter1.txt",
+         "Lewis Carroll, Alice's Adventures in Wonderland (1865), chapter I, opening"},
+        {"pride-and-prejudice-chapter1.txt",
+         "Jane Austen, Pride and Prejudice (1813), chapter 1, opening"},
+    };
+    for (const auto& t : texts)
+        reportText(benchText(t.file), t.title, lib, phrases);
+#ifdef SPOKEN_BENCH_SPEECH
+    QCoreApplication qtApp(argc, argv);
+    measureSpeech();
+#else
+    (void)argc;
+    (void)argv;
+#endif
+}
+
+void reportText(const QString& text, const char* title, const QString& lib,
+                const QString& phrases) {
     if (text.isEmpty() || lib.isEmpty()) {
-        std::printf("coverage: no text or no Lib.dll in %s; build the program folder first\n",
-                    qPrintable(app));
+        std::printf("coverage: no text or no Lib.dll; build the program folder first\n");
         return;
     }
-    std::printf("coverage text: Lewis Carroll, Alice's Adventures in Wonderland (1865), "
-                "chapter I, opening\n");
+    std::printf("coverage text: %s\n", title);
     // The demo course's own dictionary is the part before the generated one.
     const qsizetype generated = lib.indexOf(QStringLiteral("$-sources-["));
     const QString demo = generated >= 0 ? lib.left(generated) + u'$' : lib;
@@ -218,11 +241,4 @@ void reportCoverage(int argc, char** argv) {
         report("generated dictionary:", measure(lib, phrases, text));
     else
         std::printf("generated dictionary: not built (coursekit dict build)\n");
-#ifdef SPOKEN_BENCH_SPEECH
-    QCoreApplication qtApp(argc, argv);
-    measureSpeech();
-#else
-    (void)argc;
-    (void)argv;
-#endif
 }

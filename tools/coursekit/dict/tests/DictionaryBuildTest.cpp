@@ -132,6 +132,20 @@ TEST(DictionaryBuild, AFormWhoseEndingWouldStopAtAnotherWordGetsItsOwnEntry) {
     EXPECT_TRUE(LookUpWord(d, "went").viaIrregularForm);
 }
 
+TEST(DictionaryBuild, BritishSpellingsAndAdverbsTakeTheirRelativesChinese) {
+    const QHash<QString, QString> known = {
+        {"neighborhood", u("n. 街坊；街区")},
+        {"impatient", u("adj. 不耐烦的；急躁\r\nn. 病人")},
+        {"happy", u("adj. 快乐的")},
+    };
+    const auto chineseOf = [&](const QString& w) { return known.value(w); };
+    EXPECT_EQ(derivedMeaning("neighbourhood", chineseOf), u("n. 街坊；街区"));
+    EXPECT_EQ(derivedMeaning("impatiently", chineseOf), u("adv. 不耐烦地；急躁地"));
+    EXPECT_EQ(derivedMeaning("happily", chineseOf), u("adv. 快乐地"));
+    EXPECT_EQ(derivedMeaning("rightful", chineseOf), QString());
+    EXPECT_EQ(derivedMeaning("fly", chineseOf), QString()); // too short to be an adverb
+}
+
 TEST(DictionaryBuild, PhrasesJoinTheCoursesOwn) {
     const BuiltDictionary built = buildSmall();
     EXPECT_EQ(built.phrases, u("$look after$look at$"));
