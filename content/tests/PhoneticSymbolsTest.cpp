@@ -78,3 +78,21 @@ TEST(PhoneticSymbols, RoundTripThroughTheTextFileStore) {
     EXPECT_EQ(PhoneticSymbols::fromStored(loaded->mid(open, loaded->indexOf(u']', open) - open)),
               u("ˈmɔrnɪŋ"));
 }
+
+TEST(PhoneticSymbols, EveryDoubleBytePairThatDecodesEncodesBackToItself) {
+    int userDefined = 0;
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            if (trail == 0x7F) continue;
+            QByteArray pair;
+            pair.append(char(lead)).append(char(trail));
+            const QString text = Gbk::decode(pair);
+            if (text.contains(QChar::ReplacementCharacter)) continue;
+            ASSERT_EQ(text.size(), 1) << lead << " " << trail;
+            EXPECT_EQ(Gbk::encode(text), pair) << lead << " " << trail;
+            if (text[0].unicode() >= 0xE000 && text[0].unicode() <= 0xE765) ++userDefined;
+        }
+    }
+    // The three user-defined blocks: 6 x 94 + 7 x 94 + 7 x 96 code points.
+    EXPECT_EQ(userDefined, 564 + 658 + 672);
+}
