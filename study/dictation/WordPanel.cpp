@@ -80,8 +80,9 @@ WordPanel::WordPanel(QWidget* wordPicture, const Dictionary* dictionary, WordPla
     chinese_->setTextFormat(Qt::PlainText);
     chinese_->setWordWrap(true);
     chinese_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    chinese_->setAutoFillBackground(false);
     meaningBox_->setWidget(chinese_);
+    // The box would paint the label grey; the panel's white shows through.
+    chinese_->setAutoFillBackground(false);
 
     link_ = new QLabel(QStringLiteral("<词典>"), picture_);
     link_->setObjectName(QStringLiteral("WebWordFindLabel"));
