@@ -56,6 +56,54 @@ bool isLowSurrogate(char16_t c) {
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
+// GBK's user-defined areas hold no standard characters, and iconv's CP936
+// rejects them. Code page 936 as Windows defines it maps them to the private
+// use area U+E000..U+E765 in three blocks; the phonetic symbols of the
+// dictionary (PhoneticSymbols.h) travel through the text files that way.
+struct UserBlock {
+    unsigned char leadFirst, leadLast, trailFirst, trailLast;
+    char16_t first;
+};
+constexpr UserBlock kUserBlocks[] = {
+    {0xAA, 0xAF, 0xA1, 0xFE, 0xE000},
+    {0xF8, 0xFE, 0xA1, 0xFE, 0xE234},
+    {0xA1, 0xA7, 0x40, 0xA0, 0xE4C6}, // trail 0x7F is not a trail byte
+};
+
+int trailOffset(const UserBlock& b, unsigned char trail) {
+    if (b.trailFirst == 0x40) return trail < 0x7F ? trail - 0x40 : trail - 0x41;
+    return trail - b.trailFirst;
+}
+int trailCount(const UserBlock& b) {
+    return b.trailFirst == 0x40 ? 96 : 94;
+}
+
+// The private-use character of a user-defined byte pair, or 0.
+char16_t userDefinedChar(unsigned char lead, unsigned char trail) {
+    for (const UserBlock& b : kUserBlocks) {
+        if (lead < b.leadFirst || lead > b.leadLast || trail < b.trailFirst ||
+            trail > b.trailLast || trail == 0x7F)
+            continue;
+        return char16_t(b.first + (lead - b.leadFirst) * trailCount(b) + trailOffset(b, trail));
+    }
+    return 0;
+}
+
+// The byte pair of a private-use character in the user-defined areas.
+bool userDefinedBytes(char16_t c, QByteArray& out) {
+    for (const UserBlock& b : kUserBlocks) {
+        const int size = (b.leadLast - b.leadFirst + 1) * trailCount(b);
+        if (c < b.first || c >= b.first + size) continue;
+        const int k = c - b.first;
+        int trail = b.trailFirst + k % trailCount(b);
+        if (b.trailFirst == 0x40 && trail >= 0x7F) ++trail;
+        out.append(char(b.leadFirst + k / trailCount(b)));
+        out.append(char(trail));
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 namespace Gbk {
@@ -114,6 +162,17 @@ void Decoder::decodeAppend(const char* bytes, qsizetype size, QString& out) {
             out.append(QStringView(buffer, qsizetype((sizeof buffer - outLeft) / 2)));
             if (rc == size_t(-1)) {
                 if (errno == E2BIG) continue;
+                if (codePage_ == 936 && runLeft >= 2) {
+                    const char16_t user = userDefinedChar(static_cast<unsigned char>(in[0]),
+                                                          static_cast<unsigned char>(in[1]));
+                    if (user) {
+                        out.append(QChar(user));
+                        in += 2;
+                        runLeft -= 2;
+                        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+                        continue;
+                    }
+                }
                 // An invalid or truncated sequence: one replacement character for
                 // its first byte, then carry on with the next byte.
                 out.append(QChar::ReplacementCharacter);
@@ -143,6 +202,7 @@ bool Encoder::encodeChar(const char16_t* units, int len, QByteArray& out) {
         out.append(char(units[0]));
         return true;
     }
+    if (len == 1 && userDefinedBytes(units[0], out)) return true;
     if (to_ == kNoConverter || back_ == kNoConverter) return false;
 
     char buffer[16];

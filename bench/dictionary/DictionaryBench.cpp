@@ -129,7 +129,10 @@ BENCHMARK(BM_ClickIndexed)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClickLinear)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildIndex)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+void reportCoverage(int argc, char** argv); // CoverageBench.cpp
+
 int main(int argc, char** argv) {
+    reportCoverage(argc, argv);
     std::printf("dictionary: %d entries, %.1f MB as GBK text\n", kEntries,
                 double(fixture().gbkBytes) / (1024.0 * 1024.0));
     if (!checkAgreement()) return EXIT_FAILURE;

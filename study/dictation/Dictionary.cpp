@@ -1,5 +1,7 @@
 #include "Dictionary.h"
 
+#include "PhoneticSymbols.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -30,6 +32,29 @@ std::uint32_t foldedHash(QStringView s) {
 
 bool foldedEqual(QStringView a, QStringView b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The meaning of the irregular-forms entry, or an empty view.
+QStringView formsMeaning(QStringView text) {
+    const QString head = QLatin1Char('$') + kWordFormsHeadword + QStringLiteral("[]");
+    const qsizetype at = text.indexOf(head);
+    if (at < 0) return {};
+    const qsizetype from = at + head.size();
+    qsizetype end = text.indexOf(QLatin1Char('$'), from);
+    if (end < 0) end = text.size();
+    return text.mid(from, end - from);
+}
+
+QHash<QString, QStringList> parseForms(QStringView text) {
+    QHash<QString, QStringList> forms;
+    for (QStringView line : formsMeaning(text).split(QLatin1Char('\n'))) {
+        const QList<QStringView> words = line.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.size() < 2) continue;
+        QStringList& bases = forms[words[0].toString().toCaseFolded()];
+        for (qsizetype i = 1; i < words.size(); ++i)
+            bases << words[i].toString();
+    }
+    return forms;
 }
 
 } // namespace
@@ -90,6 +115,7 @@ void Dictionary::build() const {
         table.shrink_to_fit();
     }
     table_ = std::move(table);
+    forms_ = parseForms(QStringView(text_));
     ready_.store(true, std::memory_order_release);
 }
 
@@ -145,12 +171,33 @@ Dictionary::Entry Dictionary::entryAt(qsizetype start) const {
     const qsizetype close = entry.indexOf(QLatin1Char(']'), open + 1);
     if (close < 0) {
         // No "]": everything after "[" is taken as phonetics.
-        e.phonetic = entry.mid(open + 1).toString();
+        e.phonetic = PhoneticSymbols::fromStored(entry.mid(open + 1).toString());
         return e;
     }
-    e.phonetic = entry.mid(open + 1, close - open - 1).toString();
+    e.phonetic = PhoneticSymbols::fromStored(entry.mid(open + 1, close - open - 1).toString());
     e.meaning = entry.mid(close + 1).toString();
     return e;
+}
+
+QStringList Dictionary::irregularBases(QStringView word) const {
+    if (word.isEmpty()) return {};
+    if (indexReady()) return forms_.value(word.toString().toCaseFolded());
+    if (worker_.joinable()) return formsLinear(word);
+    buildIndex();
+    return forms_.value(word.toString().toCaseFolded());
+}
+
+QStringList Dictionary::formsLinear(QStringView word) const {
+    // While the index is being built: the form's line within the entry.
+    for (QStringView line : formsMeaning(QStringView(text_)).split(QLatin1Char('\n'))) {
+        const QList<QStringView> words = line.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.size() < 2 || !foldedEqual(words[0], word)) continue;
+        QStringList bases;
+        for (qsizetype i = 1; i < words.size(); ++i)
+            bases << words[i].toString();
+        return bases;
+    }
+    return {};
 }
 
 QStringList stemCandidates(const QString& w) {
@@ -201,6 +248,16 @@ WordLookup LookUpWord(const Dictionary& dictionary, const QString& word, SearchM
             start = findBy(dictionary, candidate, mode);
             if (start >= 0) {
                 gap = 110;
+                break;
+            }
+        }
+    }
+    if (start < 0 && !word.isEmpty()) {
+        for (const QString& base : dictionary.irregularBases(word)) {
+            start = findBy(dictionary, base, mode);
+            if (start >= 0) {
+                gap = 110;
+                result.viaIrregularForm = true;
                 break;
             }
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -17,6 +18,10 @@
 // one click tries up to five keys, so lookups go through an index of the
 // headwords that answers exactly as the linear search does. The index is
 // built in the background (startIndexing) or, failing that, on first use.
+//
+// A generated dictionary also carries the irregular forms of English words
+// (went -> go) in one entry whose headword, "-forms-", no click can produce:
+// one line per form, the form followed by its base words, blank-separated.
 class Dictionary {
 public:
     explicit Dictionary(QString text = {});
@@ -51,8 +56,12 @@ public:
         QString meaning;
         bool found() const { return start >= 0; }
     };
-    // The entry whose "$" stands at `start`.
+    // The entry whose "$" stands at `start`. The phonetics are returned in
+    // IPA (PhoneticSymbols::fromStored).
     Entry entryAt(qsizetype start) const;
+
+    // The base words of an irregular form, case ignored ("Went" -> "go").
+    QStringList irregularBases(QStringView word) const;
 
 private:
     struct Slot {
@@ -62,9 +71,11 @@ private:
     };
     void build() const;
     qsizetype searchIndex(QStringView key) const;
+    QStringList formsLinear(QStringView word) const;
 
     QString text_;
     mutable std::vector<Slot> table_;
+    mutable QHash<QString, QStringList> forms_; // folded form -> bases
     mutable std::atomic<bool> ready_{false};
     mutable std::thread worker_;
 };
@@ -75,17 +86,23 @@ private:
 QStringList stemCandidates(const QString& word);
 
 inline const QString kNotFoundMeaning = QStringLiteral("<没找到!>");
+inline const QString kWordFormsHeadword = QStringLiteral("-forms-");
+// Starts a meaning that is an English sense because no Chinese is known.
+inline const QString kEnglishSenseMark = QStringLiteral("〔英〕");
 
 // What the word panel shows for a clicked word.
 struct WordLookup {
     bool found = false;
     QString headword; // the dictionary's own form, or the word as clicked
     QString phonetic;
-    QString meaning;       // "<没找到!>" when not found
-    int linkGapTwips = 90; // 90 for a direct hit or a miss, 110 through a fallback
+    QString meaning;               // "<没找到!>" when not found
+    int linkGapTwips = 90;         // 90 for a direct hit or a miss, 110 through a fallback
+    bool viaIrregularForm = false; // found only through the irregular forms
     qsizetype entryStart = -1;
 };
 
+// The search of a clicked word: the word, the candidates of its ending, and
+// when those fail, the base words of an irregular form (went -> go).
 enum class SearchMode { Auto, Linear, Indexed };
 WordLookup LookUpWord(const Dictionary& dictionary, const QString& word,
                       SearchMode mode = SearchMode::Auto);

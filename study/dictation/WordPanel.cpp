@@ -2,11 +2,16 @@
 
 #include "Twips.h"
 #include "WordPlayer.h"
+#include "WordSound.h"
+#include "WordSpeech.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 
 namespace {
@@ -18,6 +23,7 @@ constexpr int kFrameMargin = 75;      // right of the link to the panel's edge
 constexpr int kPointerGap = 230;      // panel corner from the pointer
 constexpr int kAbovePointerGap = 210; // when the panel opens above the pointer
 constexpr int kPressOffset = 15;      // the link's pressed look
+constexpr int kBottomMargin = WordPanel::kDesignHeightTwips - kMeaningTop - kMeaningHeight;
 
 QFont font(const QString& family, double points, bool bold = false) {
     QFont f(family);
@@ -57,13 +63,26 @@ WordPanel::WordPanel(QWidget* wordPicture, const Dictionary* dictionary, WordPla
     pron_->setTextFormat(Qt::PlainText);
     pron_->move(px(kPronLeft), px(kPronTop));
 
-    chinese_ = new QLabel(picture_);
+    // The meaning wraps in a box that grows with it and scrolls beyond a
+    // sensible height, so no meaning is cut off.
+    meaningBox_ = new QScrollArea(picture_);
+    meaningBox_->setObjectName(QStringLiteral("WordChineseTextBox"));
+    meaningBox_->setFrameShape(QFrame::NoFrame);
+    meaningBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    meaningBox_->setWidgetResizable(true);
+    meaningBox_->setAutoFillBackground(false);
+    meaningBox_->viewport()->setAutoFillBackground(false);
+    meaningBox_->setGeometry(px(kMeaningLeft), px(kMeaningTop), px(kMeaningWidth),
+                             px(kMeaningHeight));
+    chinese_ = new QLabel;
     chinese_->setObjectName(QStringLiteral("WordChineseTextLabel"));
     chinese_->setFont(font(QStringLiteral("新宋体"), 9));
     chinese_->setTextFormat(Qt::PlainText);
     chinese_->setWordWrap(true);
     chinese_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    chinese_->setGeometry(px(kMeaningLeft), px(kMeaningTop), px(kMeaningWidth), px(kMeaningHeight));
+    meaningBox_->setWidget(chinese_);
+    // The box would paint the label grey; the panel's white shows through.
+    chinese_->setAutoFillBackground(false);
 
     link_ = new QLabel(QStringLiteral("<词典>"), picture_);
     link_->setObjectName(QStringLiteral("WebWordFindLabel"));
@@ -77,6 +96,22 @@ WordPanel::WordPanel(QWidget* wordPicture, const Dictionary* dictionary, WordPla
     link_->installEventFilter(this);
 
     picture_->hide();
+}
+
+WordPanel::~WordPanel() = default;
+
+void WordPanel::setWordSpeech(WordSpeech* speech) {
+    if (speech_) disconnect(speech_, nullptr, this, nullptr);
+    speech_ = speech;
+    if (speech_) connect(speech_, &WordSpeech::ready, this, &WordPanel::speechReady);
+}
+
+WordSpeech* WordPanel::speech() {
+    if (!speech_) {
+        ownSpeech_ = std::make_unique<WordSpeech>(createEspeakSynthesiser());
+        setWordSpeech(ownSpeech_.get());
+    }
+    return speech_;
 }
 
 QString WordPanel::onlineDictionaryBase() {
@@ -109,6 +144,7 @@ void WordPanel::LookUpWord(const QString& word, const QPoint& globalPos) {
     const int linkRight = twips(link_->x() + link_->width());
     const int width = std::max(kDesignWidthTwips, linkRight + kFrameMargin);
     picture_->resize(px(width), picture_->height());
+    fitMeaning();
     shape_->setGeometry(0, 0, picture_->width(), picture_->height());
     placeAt(globalPos);
 }
@@ -122,6 +158,18 @@ void WordPanel::fill(const WordLookup& lookup) {
     const int linkLeft = twips(english_->x() + english_->width()) + lookup.linkGapTwips;
     const int linkTop = english_->y() + (english_->height() - link_->height()) / 2;
     link_->move(px(linkLeft), linkTop);
+}
+
+void WordPanel::fitMeaning() {
+    // The box is as tall as the wrapped meaning, at least its design height
+    // and at most the limit; the panel grows with it.
+    const int needed = chinese_->heightForWidth(px(kMeaningWidth));
+    const int box = std::clamp(needed, px(kMeaningHeight), px(kMeaningMaxHeightTwips));
+    meaningBox_->setVerticalScrollBarPolicy(needed > box ? Qt::ScrollBarAsNeeded
+                                                         : Qt::ScrollBarAlwaysOff);
+    meaningBox_->setGeometry(px(kMeaningLeft), px(kMeaningTop), px(kMeaningWidth), box);
+    meaningBox_->verticalScrollBar()->setValue(0);
+    picture_->resize(picture_->width(), px(kMeaningTop) + box + px(kBottomMargin));
 }
 
 void WordPanel::placeAt(const QPoint& globalPos) {
@@ -138,11 +186,28 @@ void WordPanel::placeAt(const QPoint& globalPos) {
 }
 
 void WordPanel::WordSoundOpen() {
-    const QString path = folder_.wordAudioPath(english_->text());
-    if (player_ && !path.isEmpty()) player_->play(path);
+    pendingSpeech_.clear();
+    const WordSound sound = chooseWordSound(folder_, english_->text());
+    if (!player_ || sound.recording.isEmpty()) return;
+    if (sound.hasRecording || QFileInfo(sound.synthesised).isFile()) {
+        player_->play(sound.path());
+        return;
+    }
+    // Silence the previous word at once; its own speech follows when made.
+    player_->play(sound.recording);
+    pendingSpeech_ = sound.synthesised;
+    speech()->request(english_->text(), sound.synthesised);
+}
+
+void WordPanel::speechReady(const QString& path) {
+    // Only the speech of the word the panel still shows is played.
+    if (path.isEmpty() || path != pendingSpeech_) return;
+    pendingSpeech_.clear();
+    if (player_) player_->play(path);
 }
 
 void WordPanel::WordSoundStop() {
+    pendingSpeech_.clear();
     if (player_) player_->stop();
 }
 
@@ -156,6 +221,7 @@ void WordPanel::WebWordFindLabel_MouseUp() {
 }
 
 void WordPanel::hidePanel() {
+    pendingSpeech_.clear();
     picture_->hide();
 }
 

@@ -7,4 +7,6 @@
 int runCat(const QStringList& args);
 int runSave(const QStringList& args);
 int runCheck(const QStringList& args);
-int runBuild(const QStringList& args); // build/CourseBuild.cpp
+int runBuild(const QStringList& args);  // build/CourseBuild.cpp
+int runDict(const QStringList& args);   // dict/DictCommands.cpp
+int runLookup(const QStringList& args); // dict/DictCommands.cpp

@@ -8,7 +8,9 @@ void usage() {
     std::fputs("usage: coursekit cat FILE\n"
                "       coursekit save FILE          (UTF-8 text on standard input)\n"
                "       coursekit check FOLDER\n"
-               "       coursekit build SOURCE FOLDER\n",
+               "       coursekit build SOURCE FOLDER\n"
+               "       coursekit dict build FOLDER\n"
+               "       coursekit lookup FOLDER WORD\n",
                stderr);
 }
 } // namespace
@@ -25,6 +27,8 @@ int main(int argc, char** argv) {
     if (command == "save") return runSave(args);
     if (command == "check") return runCheck(args);
     if (command == "build") return runBuild(args);
+    if (command == "dict") return runDict(args);
+    if (command == "lookup") return runLookup(args);
     usage();
     return 2;
 }

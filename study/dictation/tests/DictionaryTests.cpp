@@ -1,5 +1,6 @@
 #include "Dictionary.h"
 
+#include "PhoneticSymbols.h"
 #include "TextFileStore.h"
 
 #include "QtPrinters.h"
@@ -164,22 +165,38 @@ TEST(Dictionary, IndexAgreesWithLinearSearch) {
 }
 
 // The demo course's dictionary, when the build has put one into the program
-// folder: every headword and its fallback candidates agree.
+// folder: every headword of the course and its fallback candidates agree,
+// and so does a sample of the entries `coursekit dict build` added after them.
 TEST(Dictionary, IndexAgreesOnDemoDictionary) {
     QString text =
         TextFileStore::Load(QStringLiteral(SPOKEN_APP_DIR) + "/Lib.dll").value_or(QString());
     if (!text.contains('$')) text = sampleText();
-    Dictionary d(text);
-    d.startIndexing();
+    const qsizetype generated = text.indexOf(QStringLiteral("$-sources-["));
+    const QString course = generated >= 0 ? text.left(generated) + "$" : text;
     int checked = 0;
-    for (const QString& part : text.split('$')) {
-        const QString head = part.section('[', 0, 0);
-        QStringList keys{head, head.toUpper()};
-        for (const char* ending : {"s", "es", "ing", "er", "est", "ed"})
-            keys << stemCandidates(head + ending);
-        for (const QString& k : keys) {
-            ASSERT_EQ(d.findIndexed(k), d.findLinear(k)) << k.toStdString();
-            ++checked;
+    {
+        Dictionary d(course);
+        d.startIndexing();
+        for (const QString& part : course.split('$')) {
+            const QString head = part.section('[', 0, 0);
+            QStringList keys{head, head.toUpper()};
+            for (const char* ending : {"s", "es", "ing", "er", "est", "ed"})
+                keys << stemCandidates(head + ending);
+            for (const QString& k : keys) {
+                ASSERT_EQ(d.findIndexed(k), d.findLinear(k)) << k.toStdString();
+                ++checked;
+            }
+        }
+    }
+    if (generated >= 0) {
+        Dictionary d(text);
+        const QStringList parts = text.mid(generated).split('$');
+        for (qsizetype i = 0; i < parts.size(); i += 1999) {
+            const QString head = parts[i].section('[', 0, 0);
+            for (const QString& k : {head, head.toUpper(), head + "zz"}) {
+                ASSERT_EQ(d.findIndexed(k), d.findLinear(k)) << k.toStdString();
+                ++checked;
+            }
         }
     }
     EXPECT_GT(checked, 0);
@@ -198,4 +215,63 @@ TEST(Dictionary, BackgroundIndexAnswersLikeLinearWhileBuilding) {
     EXPECT_TRUE(d.indexReady());
     EXPECT_EQ(d.indexedEntries(), 20000u);
     EXPECT_EQ(d.find(u"w5"), d.findLinear(u"w5"));
+}
+
+namespace {
+
+// The shape a generated dictionary has: entries, then the irregular forms.
+QString withForms() {
+    QString t = sampleText();
+    t.chop(1);
+    t += entry("go", "ɡoʊ", QStringLiteral("v. 去"));
+    t += entry("child", "tʃaɪld", QStringLiteral("n. 孩子"));
+    t += entry("good", "ɡʊd", QStringLiteral("adj. 好的"));
+    t += entry("bet", "bɛt", QStringLiteral("v. 打赌"));
+    t += entry(kWordFormsHeadword, "",
+               QStringLiteral("went go\r\nchildren child\r\nbetter good well\r\n"
+                              "ran run\r\nmice mouse\r\n"));
+    return t + "$";
+}
+
+} // namespace
+
+TEST(Dictionary, IrregularFormsAfterTheEndingCandidates) {
+    const Dictionary d(withForms());
+    for (SearchMode mode : {SearchMode::Linear, SearchMode::Indexed}) {
+        WordLookup w = LookUpWord(d, "went", mode);
+        EXPECT_TRUE(w.found);
+        EXPECT_TRUE(w.viaIrregularForm);
+        EXPECT_EQ(w.headword, "go");
+        EXPECT_EQ(w.meaning, QStringLiteral("v. 去"));
+        EXPECT_EQ(w.linkGapTwips, 110);
+        EXPECT_EQ(LookUpWord(d, "Children", mode).headword, "child");
+        EXPECT_EQ(LookUpWord(d, "ran", mode).headword, "run");
+        // The first base with an entry is shown; a base without one is passed.
+        EXPECT_EQ(LookUpWord(d, "mice", mode).meaning, kNotFoundMeaning);
+        // The ending candidates come first and keep their answers: "better"
+        // reaches "bet" through "er" before the forms are asked.
+        w = LookUpWord(d, "better", mode);
+        EXPECT_EQ(w.headword, "bet");
+        EXPECT_FALSE(w.viaIrregularForm);
+        // A word found as written is never sent to the forms.
+        EXPECT_EQ(LookUpWord(d, "study", mode).headword, "study");
+    }
+}
+
+TEST(Dictionary, IrregularFormsWhileTheIndexIsBuilt) {
+    Dictionary d(withForms());
+    d.startIndexing();
+    EXPECT_EQ(d.irregularBases(u"Better"), QStringList({"good", "well"}));
+    d.buildIndex();
+    EXPECT_EQ(d.irregularBases(u"Better"), QStringList({"good", "well"}));
+    EXPECT_TRUE(d.irregularBases(u"go").isEmpty());
+    // The forms entry is no word: nothing a click produces reaches it.
+    EXPECT_EQ(LookUpWord(d, "forms").meaning, kNotFoundMeaning);
+}
+
+TEST(Dictionary, StoredPhoneticsAreShownInIpa) {
+    const QString stored = PhoneticSymbols::toStored(QStringLiteral("ˈmɔrnɪŋ"));
+    ASSERT_NE(stored, QStringLiteral("ˈmɔrnɪŋ"));
+    const Dictionary d(entry("morning", stored, QStringLiteral("n. 早晨")) + "$");
+    EXPECT_EQ(LookUpWord(d, "Morning").phonetic, QStringLiteral("ˈmɔrnɪŋ"));
 }

@@ -1,14 +1,19 @@
 #include "FakeAudioEngine.h"
 #include "QtPrinters.h"
 #include "Twips.h"
+#include "WavFile.h"
 #include "WordPanel.h"
 #include "WordPlayer.h"
+#include "WordSpeech.h"
 #include "WordStrip.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QMutex>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -136,12 +141,37 @@ TEST(WordStrip, SentenceWithoutLettersHasNothingToClick) {
 
 namespace {
 
+// Speech without espeak-ng: a short silent WAVE file, and the words asked.
+class FakeSynthesiser : public WordSynthesiser {
+public:
+    explicit FakeSynthesiser(QStringList* asked, QMutex* lock) : asked_(asked), lock_(lock) {}
+    bool prepare() override { return true; }
+    bool synthesise(const QString& text, const QString& path) override {
+        {
+            QMutexLocker hold(lock_);
+            asked_->append(text);
+        }
+        WavFile::Pcm pcm;
+        pcm.sampleRate = 22050;
+        pcm.channels = 1;
+        pcm.samples = QByteArray(200, '\0');
+        return WavFile::write(path, pcm);
+    }
+
+private:
+    QStringList* asked_;
+    QMutex* lock_;
+};
+
 struct PanelWindow {
     QTemporaryDir dir;
     QWidget window;
     QWidget* wordPicture = new QWidget(&window);
     FakeAudioEngine engine;
     WordPlayer player{&engine};
+    QMutex askedLock;
+    QStringList askedWords;
+    WordSpeech speech{std::make_unique<FakeSynthesiser>(&askedWords, &askedLock)};
     Dictionary dictionary{"$hello[hə'ləʊ]int. 你好$run[rʌn]v. 跑$look at[]看$" +
                           QString("pneumonoultramicroscopicsilicovolcanoconiosisandmore") +
                           "[x]n. 长词$"};
@@ -151,10 +181,15 @@ struct PanelWindow {
     PanelWindow() {
         window.resize(1000, 700);
         panel.setUrlOpener([this](const QUrl& u) { opened << u; });
+        panel.setWordSpeech(&speech);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
     QPoint global(int x, int y) const { return window.mapToGlobal(QPoint(x, y)); }
+    QStringList asked() {
+        QMutexLocker hold(&askedLock);
+        return askedWords;
+    }
     void addRecording(const QString& relative) {
         const QString path = dir.path() + "/" + relative;
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -236,19 +271,62 @@ TEST(WordPanel, NotFoundStopsPreviousSoundAndTriesItsOwnFile) {
     w.addRecording("Word/h/hello.wav");
     w.panel.openForWord("hello", w.global(100, 100));
     w.engine.calls.clear();
+    QSignalSpy made(&w.speech, &WordSpeech::ready);
     w.panel.openForWord("xyz", w.global(100, 100));
     EXPECT_EQ(w.panel.headwordLabel()->text(), "xyz");
     EXPECT_EQ(w.panel.meaningLabel()->text(), QStringLiteral("<没找到!>"));
     EXPECT_TRUE(w.panel.phoneticLabel()->text().isEmpty());
-    // Stopped, then the missing \Word\x\xyz.wav is silent.
+    // Stopped, then the missing \Word\x\xyz.wav is silent until its speech is made.
     EXPECT_EQ(w.engine.calls, QStringList({"pause", "close"}));
+    ASSERT_TRUE(made.wait(5000));
+    EXPECT_EQ(
+        w.engine.calls,
+        QStringList({"pause", "close", "open:" + w.dir.path() + "/Word/x/synth/xyz.wav", "play"}));
 }
 
-TEST(WordPanel, FoundWordWithoutRecordingIsSilent) {
+TEST(WordSpeech, WordWithoutRecordingPlaysItsSpeechKeptBesideTheRecordings) {
     PanelWindow w;
-    w.panel.openForWord("hello", w.global(100, 100));
+    QSignalSpy made(&w.speech, &WordSpeech::ready);
+    w.panel.openForWord("Hello", w.global(100, 100));
+    // The previous word is silenced at once; the speech plays when made.
     EXPECT_EQ(w.engine.calls, QStringList({"close"}));
-    EXPECT_FALSE(w.engine.playing);
+    ASSERT_TRUE(made.wait(5000));
+    const QString cached = w.dir.path() + "/Word/h/synth/hello.wav";
+    EXPECT_EQ(w.asked(), QStringList({"hello"})); // the headword, as the panel shows it
+    EXPECT_EQ(w.engine.calls, QStringList({"close", "open:" + cached, "play"}));
+    EXPECT_TRUE(WavFile::read(cached).has_value());
+
+    // The next click plays the kept speech without asking again.
+    w.engine.calls.clear();
+    w.panel.openForWord("hello", w.global(100, 100));
+    EXPECT_EQ(w.engine.calls, QStringList({"open:" + cached, "play"}));
+    EXPECT_EQ(w.asked().size(), 1);
+}
+
+TEST(WordSpeech, ARecordingAlwaysWins) {
+    PanelWindow w;
+    w.addRecording("Word/h/synth/hello.wav");
+    w.addRecording("Word/h/hello.wav");
+    w.panel.openForWord("hello", w.global(100, 100));
+    EXPECT_EQ(w.engine.calls, QStringList({"open:" + w.dir.path() + "/Word/h/hello.wav", "play"}));
+    EXPECT_TRUE(w.asked().isEmpty());
+}
+
+TEST(WordSpeech, SpeechOfAWordNoLongerShownStaysSilent) {
+    PanelWindow w;
+    w.addRecording("Word/r/run.wav");
+    QSignalSpy made(&w.speech, &WordSpeech::ready);
+    w.panel.openForWord("hello", w.global(100, 100));
+    w.panel.openForWord("run", w.global(100, 100)); // before hello's speech is made
+    ASSERT_TRUE(made.wait(5000));
+    EXPECT_EQ(w.engine.calls,
+              QStringList({"close", "open:" + w.dir.path() + "/Word/r/run.wav", "play"}));
+    // Hiding the panel drops a pending word too.
+    w.engine.calls.clear();
+    w.panel.openForWord("look at", w.global(100, 100));
+    w.panel.hidePanel();
+    ASSERT_TRUE(made.wait(5000));
+    EXPECT_EQ(w.engine.calls, QStringList({"close"}));
 }
 
 TEST(WordPanel, PhraseAddressEscapesOnlyTheBlank) {
@@ -259,4 +337,48 @@ TEST(WordPanel, PhraseAddressEscapesOnlyTheBlank) {
     w.panel.WebWordFindLabel_MouseUp();
     ASSERT_EQ(w.opened.size(), 1);
     EXPECT_EQ(w.opened[0].toEncoded(), (WordPanel::onlineDictionaryBase() + "look%20at").toUtf8());
+}
+
+namespace {
+
+QString lines(int n) {
+    QStringList out;
+    for (int i = 1; i <= n; ++i)
+        out << QStringLiteral("n. 第%1个意思").arg(i);
+    return out.join("\r\n");
+}
+
+} // namespace
+
+TEST(WordPanel, MeaningIsShownWholeGrowingToALimitThenScrolling) {
+    PanelWindow w;
+    const Dictionary d("$short[]n. 短$eight[]" + lines(8) + "$many[]" + lines(60) + "$");
+    w.panel.setDictionary(&d);
+    QScrollArea* box = w.panel.meaningBox();
+    QLabel* meaning = w.panel.meaningLabel();
+
+    w.panel.openForWord("short", w.global(100, 100));
+    EXPECT_EQ(w.wordPicture->height(), px(WordPanel::kDesignHeightTwips));
+
+    // Eight lines: the whole text fits, the panel grew to hold it.
+    w.panel.openForWord("eight", w.global(100, 100));
+    const int needed = meaning->heightForWidth(box->viewport()->width());
+    EXPECT_GT(needed, px(435));
+    EXPECT_GE(box->height(), needed);
+    EXPECT_GE(meaning->height(), needed);
+    EXPECT_EQ(w.wordPicture->height(), box->geometry().bottom() + 1 + px(45));
+    EXPECT_EQ(w.panel.frame()->height(), w.wordPicture->height());
+    EXPECT_EQ(box->verticalScrollBar()->maximum(), 0);
+
+    // Sixty lines: the box stops at its limit and scrolls to the rest.
+    w.panel.openForWord("many", w.global(100, 100));
+    EXPECT_EQ(box->height(), px(WordPanel::kMeaningMaxHeightTwips));
+    EXPECT_GT(box->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(box->verticalScrollBar()->value(), 0);
+    EXPECT_GT(meaning->height(), box->height());
+
+    // Back to a short meaning: back to the design size.
+    w.panel.openForWord("short", w.global(100, 100));
+    EXPECT_EQ(w.wordPicture->height(), px(WordPanel::kDesignHeightTwips));
+    w.panel.setDictionary(&w.dictionary);
 }

@@ -1,5 +1,6 @@
 #include "PhoneticText.h"
 
+#include "PhoneticSymbols.h"
 #include "TextFileStore.h"
 
 #include <QHash>
@@ -78,33 +79,19 @@ QString stressAtSyllableStart(const QString& ipa) {
     return out;
 }
 
-QString storablePhonetics(const QString& ipa) {
+QString learnerIpa(const QString& ipa) {
     static const QHash<QChar, QString> map = {
-        {u'ˈ', QStringLiteral("'")},
-        {u'ˌ', QStringLiteral(",")},
-        {u'ː', QStringLiteral(":")},
-        {u'ə', QStringLiteral("э")},
-        {u'ɐ', QStringLiteral("э")},
-        {u'ɚ', QStringLiteral("эr")},
-        {u'ɜ', QStringLiteral("з")},
-        {u'ɝ', QStringLiteral("зr")},
-        {u'ɪ', QStringLiteral("Ι")},
-        {u'ᵻ', QStringLiteral("Ι")},
-        {u'ʊ', QStringLiteral("υ")},
-        {u'ʌ', QStringLiteral("∧")},
-        {u'æ', QStringLiteral("ae")},
-        {u'ɒ', QStringLiteral("ο")},
-        {u'ɔ', QStringLiteral("ο")},
-        {u'ɛ', QStringLiteral("ε")},
-        {u'ʃ', QStringLiteral("∫")},
-        {u'ʒ', QStringLiteral("з")},
-        {u'ŋ', QStringLiteral("η")},
-        {u'ð', QStringLiteral("δ")},
+        {u'ː', QString()},
+        {u'ɐ', QStringLiteral("ə")},
+        {u'ɚ', QStringLiteral("ər")},
+        {u'ɝ', QStringLiteral("ər")},
+        {u'ᵻ', QStringLiteral("ɪ")},
         {u'ɹ', QStringLiteral("r")},
         {u'ɾ', QStringLiteral("t")},
-        {u'ɡ', QStringLiteral("g")},
         {u'ɬ', QStringLiteral("l")},
         {u'ɫ', QStringLiteral("l")},
+        {u'ɜ', QStringLiteral("ər")},
+        {u'ɒ', QStringLiteral("ɑ")},
         {u'ʔ', QString()},
         {u'ʲ', QString()},
         {u'ʰ', QString()},
@@ -120,16 +107,28 @@ QString storablePhonetics(const QString& ipa) {
         while (next < moved.size() && isStress(moved[next]))
             ++next;
         if (c == u'ɚ' && next < moved.size() && moved[next] == u'ɹ') {
-            out += QStringLiteral("э");
+            out += QStringLiteral("ə");
         } else if (const auto it = map.constFind(c); it != map.constEnd()) {
             out += *it;
-        } else if (Gbk::canEncode(c)) {
-            out += c;
         } else {
-            // Last resort for a symbol not listed: its base letter, if any.
-            const QString base = QString(c).normalized(QString::NormalizationForm_KD);
-            if (!base.isEmpty() && base[0].unicode() < 0x80) out += base[0];
+            out += c;
         }
     }
     return out;
+}
+
+QString storablePhonetics(const QString& ipa) {
+    const QString learner = learnerIpa(ipa);
+    QString out;
+    for (QChar c : learner) {
+        const QString one(c);
+        if (PhoneticSymbols::canStore(one)) {
+            out += one;
+            continue;
+        }
+        // Last resort for a symbol no table holds: its base letter, if any.
+        const QString base = one.normalized(QString::NormalizationForm_KD);
+        if (!base.isEmpty() && base[0].unicode() < 0x80) out += base[0];
+    }
+    return PhoneticSymbols::toStored(out);
 }

@@ -2,13 +2,16 @@
 
 #include <QString>
 
-// The dictionary is a GBK file, and GBK holds only a few IPA symbols (ɑ, ɡ,
-// θ). The phonetic text is therefore written with GBK characters that look
-// like the IPA ones (ʃ -> ∫, ŋ -> η, ʊ -> υ, ə -> э, ...), ASCII ' , : for
-// the stress and length marks, and the stress moved to the start of its
-// syllable as learners' dictionaries print it (and left off words of one
-// syllable).
+// espeak-ng's IPA in the form the dictionary uses for every word (the
+// American transcription of learners' dictionaries, as `coursekit dict`
+// writes from the CMU dictionary): stress at the start of its syllable and
+// none on a word of one syllable, r for ɹ, ər for ɚ, no length marks. The
+// symbols GBK lacks are stored through PhoneticSymbols, so the file stays GBK
+// and the word panel shows true IPA.
 QString storablePhonetics(const QString& ipa);
+
+// The learner's form of espeak-ng's IPA, before it is stored.
+QString learnerIpa(const QString& ipa);
 
 // Moves each stress mark from before the stressed vowel (where espeak-ng puts
 // it) to the start of the syllable: before the longest onset the consonants

@@ -1,5 +1,6 @@
 #include "CourseSource.h"
 #include "LessonAudio.h"
+#include "PhoneticSymbols.h"
 #include "PhoneticText.h"
 #include "TextFileStore.h"
 #include "WordLists.h"
@@ -21,11 +22,15 @@ TEST(Phonetics, StressMovesToTheStartOfItsSyllable) {
             << c.ipa;
 }
 
-TEST(Phonetics, StoredTextFitsGbkAndLooksLikeIpa) {
-    EXPECT_EQ(storablePhonetics(QString::fromUtf8("həlˈoʊ")), QString::fromUtf8("hэ'loυ"));
-    EXPECT_EQ(storablePhonetics(QString::fromUtf8("bˈɛd")),
-              QString::fromUtf8("bεd")); // one syllable
-    EXPECT_EQ(storablePhonetics(QString::fromUtf8("θˈæŋk")), QString::fromUtf8("θaeηk"));
+TEST(Phonetics, StoredTextFitsGbkAndReadsBackAsIpa) {
+    auto shown = [](const char* ipa) {
+        return PhoneticSymbols::fromStored(storablePhonetics(QString::fromUtf8(ipa)));
+    };
+    EXPECT_EQ(shown("həlˈoʊ"), QString::fromUtf8("həˈloʊ"));
+    EXPECT_EQ(shown("bˈɛd"), QString::fromUtf8("bɛd")); // one syllable
+    EXPECT_EQ(shown("θˈæŋk"), QString::fromUtf8("θæŋk"));
+    EXPECT_EQ(shown("kəmpjˈuːɾɚ"), QString::fromUtf8("kəmˈpjutər"));
+    EXPECT_EQ(shown("ɚɹˈaʊnd"), QString::fromUtf8("əˈraʊnd"));
     const QString all = QString::fromUtf8("ˈˌːəɐɚɜɝɪᵻʊʌæɒɔɛʃʒŋðθɹɾɡɬɫʔʲ̩ɑ");
     const QString stored = storablePhonetics(all);
     EXPECT_TRUE(Gbk::canEncode(stored)) << stored.toStdString();
