@@ -1,0 +1,197 @@
+// Transcript alignment against read speech with known sentence edges (flite
+// voices, see Material.h), and the time and memory of a 30-minute import.
+//
+//   bench_alignment                 accuracy table + alignment speed
+//   bench_alignment --long          also the 30-minute import through coursekit
+#include "Aligner.h"
+#include "Material.h"
+#include "Pauses.h"
+#include "Scoring.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+namespace {
+
+struct Condition {
+    const char* name;
+    MaterialOptions options;
+};
+
+QList<Condition> conditions() {
+    QList<Condition> list;
+    MaterialOptions o;
+    o.sentences = 40;
+    o.seed = 11;
+    list.append({"plain, pauses 0.1-1.5 s", o});
+    o.seed = 12;
+    o.introSeconds = 8;
+    list.append({"8 s music intro", o});
+    o.seed = 13;
+    o.introSeconds = 5;
+    o.unrelatedSentences = 2;
+    list.append({"music + 2 unrelated sentences", o});
+    o.seed = 14;
+    o.introSeconds = 0;
+    o.unrelatedSentences = 0;
+    o.minPause = 0.1;
+    o.maxPause = 0.25;
+    list.append({"short pauses 0.1-0.25 s", o});
+    o.seed = 15;
+    o.minPause = 1.5;
+    o.maxPause = 4.0;
+    list.append({"long pauses 1.5-4 s", o});
+    return list;
+}
+
+QList<FoundSpan> spansOf(const std::vector<TimeSpan>& spans) {
+    QList<FoundSpan> out;
+    for (const TimeSpan& s : spans)
+        out.append({s.start, s.end});
+    return out;
+}
+
+void printScore(const char* what, const EdgeScore& s) {
+    std::printf("  %-32s %4d edges  mean %6.1f ms  max %7.1f ms  >100 ms %5.2f %%  cuts %d\n", what,
+                s.boundaries, s.meanErrorMs, s.maxErrorMs, s.over100Percent(), s.cuts);
+}
+
+int accuracyTable() {
+    QList<FoundSpan> allRaw, allSnapped;
+    QList<TrueSpan> allTruth;
+    EdgeScore total;
+    std::printf("Transcript alignment, flite voices (slt, rms, awb, kal16), rates 0.8-1.3, "
+                "noise 30 dB below speech\n");
+    for (const Condition& c : conditions()) {
+        const Material m = makeMaterial(c.options);
+        if (!m.ok) {
+            std::printf("material: %s\n", qPrintable(m.error));
+            return 1;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const Alignment a = alignText(m.samples, 0, m.samples.size(), m.sentences);
+        const PauseMap pauses(m.samples, m.sampleRate);
+        std::vector<TimeSpan> raw;
+        for (const AlignedSpan& s : a.spans)
+            raw.push_back({s.start, s.end});
+        const std::vector<TimeSpan> snapped = snapSpans(raw, pauses);
+        const double seconds = clock.elapsed() / 1000.0;
+        float worst = 0;
+        for (const AlignedSpan& s : a.spans)
+            worst = std::max(worst, s.cost);
+        std::printf("%s: %.0f s of audio, %d sentences, aligned in %.2f s, worst sentence cost "
+                    "%.2f%s\n",
+                    c.name, m.seconds(), int(m.sentences.size()), seconds, worst,
+                    a.brokenAt >= 0 ? " (reported as not matching!)" : "");
+        printScore("warped (before the pauses)", scoreEdges(spansOf(raw), m.truth));
+        printScore("on the pauses", scoreEdges(spansOf(snapped), m.truth));
+        // Times in one list across recordings: offset each recording far apart.
+        const double offset = 100000.0 * double(allTruth.size() + 1);
+        for (qsizetype i = 0; i < m.truth.size(); ++i) {
+            allTruth.append({m.truth[i].start + offset, m.truth[i].end + offset});
+            allRaw.append({raw[size_t(i)].start + offset, raw[size_t(i)].end + offset});
+            allSnapped.append({snapped[size_t(i)].start + offset, snapped[size_t(i)].end + offset});
+        }
+    }
+    std::printf("All recordings:\n");
+    printScore("warped (before the pauses)", scoreEdges(allRaw, allTruth));
+    printScore("on the pauses", scoreEdges(allSnapped, allTruth));
+
+    // A transcript that is not this recording's must be refused.
+    MaterialOptions other;
+    other.sentences = 20;
+    other.seed = 21;
+    const Material m = makeMaterial(other);
+    const QStringList wrong = inventSentences(20, 99);
+    const Alignment a = alignText(m.samples, 0, m.samples.size(), wrong);
+    std::printf("Another text against the recording: %s (first bad sentence %d)\n",
+                a.brokenAt >= 0 ? "refused" : "NOT refused", a.brokenAt + 1);
+    return 0;
+}
+
+// Aligning 5 minutes of speech.
+void BM_AlignFiveMinutes(benchmark::State& state) {
+    MaterialOptions o;
+    o.sentences = 75;
+    o.seed = 31;
+    const Material m = makeMaterial(o);
+    for (auto _ : state) {
+        const Alignment a = alignText(m.samples, 0, m.samples.size(), m.sentences);
+        benchmark::DoNotOptimize(a.spans.size());
+    }
+    state.counters["audio_s"] = m.seconds();
+}
+BENCHMARK(BM_AlignFiveMinutes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The whole 30-minute import, as a learner runs it: wall time and peak memory.
+int longImport() {
+    MaterialOptions o;
+    o.sentences = 450;
+    o.seed = 41;
+    o.introSeconds = 10;
+    std::printf("Making 30 minutes of material (flite clips are cached)...\n");
+    const Material m = makeMaterial(o);
+    if (!m.ok) return 1;
+    QTemporaryDir dir;
+    const QString wav = dir.filePath("long.wav");
+    const QString mp3 = dir.filePath("long.mp3");
+    const QString text = dir.filePath("long.txt");
+    writeMaterialWav(m, wav);
+    QFile t(text);
+    t.open(QIODevice::WriteOnly);
+    t.write(m.sentences.join(u'\n').toUtf8());
+    t.close();
+    QProcess::execute("ffmpeg", {"-loglevel", "error", "-y", "-i", wav, "-b:a", "64k", mp3});
+    for (const QString& audio : {mp3, wav}) {
+        QElapsedTimer clock;
+        clock.start();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const QByteArray folder =
+                QFile::encodeName(dir.filePath("app-" + QFileInfo(audio).suffix()));
+            const QByteArray a = QFile::encodeName(audio), x = QFile::encodeName(text);
+            execl(COURSEKIT_PATH, "coursekit", "import", folder.constData(), "--book", "Long",
+                  "--audio", a.constData(), "--transcript", x.constData(), "--title", "long",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        std::printf(
+            "30-minute import (%s input, %.0f s of audio, %d sentences): %.1f s, peak %ld MB, "
+            "exit %d\n",
+            qPrintable(QFileInfo(audio).suffix()), m.seconds(), int(m.sentences.size()),
+            clock.elapsed() / 1000.0, usage.ru_maxrss / 1024, WEXITSTATUS(status));
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    bool runLong = false;
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--long") == 0)
+            runLong = true;
+        else
+            rest.push_back(argv[i]);
+    }
+    if (accuracyTable() != 0) return 1;
+    int count = int(rest.size());
+    benchmark::Initialize(&count, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return runLong ? longImport() : 0;
+}

@@ -1,0 +1,147 @@
+#include "Aligner.h"
+
+#include "Dtw.h"
+#include "Features.h"
+#include "LessonAudio.h"
+#include "Pauses.h"
+
+#include <QMutex>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// espeak-ng keeps global state: one synthesis at a time in the process.
+QMutex g_speechLock;
+
+// What is left of each side of a long pause for the warp.
+constexpr double kKeptPause = 0.12;
+
+// Synthesised silence is digital zero, a recording's is noise; a faint
+// dither makes the two look alike to the cepstra.
+void dither(Samples& s) {
+    uint32_t state = 12345;
+    for (int16_t& v : s) {
+        state = state * 1664525u + 1013904223u;
+        v = int16_t(std::clamp(int(v) + int((state >> 24) % 9) - 4, -32768, 32767));
+    }
+}
+} // namespace
+
+Alignment alignText(const Samples& recording, size_t begin, size_t end,
+                    const QStringList& sentences, const AlignOptions& options,
+                    const std::function<void(double)>& progress, const std::atomic<bool>* cancel) {
+    Alignment out;
+    const auto report = [&](double f) {
+        if (progress) progress(std::clamp(f, 0.0, 1.0));
+    };
+    const auto cancelled = [&] { return cancel && cancel->load(); };
+    if (sentences.isEmpty()) {
+        out.error = QStringLiteral("there is no text to align");
+        return out;
+    }
+
+    LessonAudio synth;
+    int rate = 0;
+    {
+        QMutexLocker lock(&g_speechLock);
+        Speech& speech = Speech::instance();
+        if (!speech.isAvailable() || !speech.use(options.voice, options.wordsPerMinute)) {
+            out.error = QStringLiteral("espeak-ng could not be started");
+            return out;
+        }
+        rate = speech.sampleRate();
+        std::vector<Samples> utterances;
+        utterances.reserve(size_t(sentences.size()));
+        for (qsizetype i = 0; i < sentences.size(); ++i) {
+            if (cancelled()) {
+                out.error = QStringLiteral("cancelled");
+                return out;
+            }
+            utterances.push_back(speech.speak(sentences[i]));
+            report(0.5 * double(i + 1) / double(sentences.size()));
+        }
+        synth = layOutLesson(utterances, rate, 200, 200, 200);
+    }
+    dither(synth.samples);
+
+    const Cepstra text = computeCepstra(synth.samples, rate);
+    synth.samples = Samples(); // the cepstra are all that is needed from here
+    report(0.6);
+    if (cancelled()) {
+        out.error = QStringLiteral("cancelled");
+        return out;
+    }
+    const Cepstra whole = computeCepstra(recording, rate, begin, end);
+    report(0.7);
+    if (whole.frames < 2) {
+        out.error = QStringLiteral("the recording is too short");
+        return out;
+    }
+    // Long pauses are cut down to what the synthesis has between sentences:
+    // the warp then never has to stretch one text frame over seconds of
+    // silence, and the stretch it does is cheap.
+    const PauseMap pauses(recording, rate, begin, end);
+    std::vector<size_t> kept; // frame of `audio` -> frame of `whole`
+    kept.reserve(whole.frames);
+    {
+        size_t p = 0;
+        const auto& list = pauses.pauses();
+        for (size_t i = 0; i < whole.frames; ++i) {
+            const double t = whole.frameSeconds(i);
+            while (p < list.size() && list[p].end < t)
+                ++p;
+            const bool inLongPause = p < list.size() && list[p].length() > 2 * kKeptPause &&
+                                     t > list[p].begin + kKeptPause && t < list[p].end - kKeptPause;
+            if (!inLongPause) kept.push_back(i);
+        }
+    }
+    Cepstra audio;
+    audio.hop = whole.hop;
+    audio.sampleRate = whole.sampleRate;
+    audio.frames = kept.size();
+    audio.data.resize(kept.size() * Cepstra::kDims);
+    for (size_t i = 0; i < kept.size(); ++i)
+        std::copy_n(whole.frame(kept[i]), Cepstra::kDims, audio.data.data() + i * Cepstra::kDims);
+
+    // The coarse pass visits every cell; keep it below about 10^8.
+    int factor = 8;
+    while (double(text.frames / size_t(factor) + 1) * double(audio.frames / size_t(factor) + 1) >
+           1e8)
+        factor *= 2;
+    const Cepstra coarseText = downsample(text, factor);
+    const Cepstra coarseAudio = downsample(audio, factor);
+    const WarpPath coarse =
+        warp(coarseText, coarseAudio, Corridor::full(coarseText.frames, coarseAudio.frames));
+    report(0.85);
+    if (coarse.empty() || cancelled()) {
+        out.error = cancelled() ? QStringLiteral("cancelled") : QStringLiteral("alignment failed");
+        return out;
+    }
+    const WarpPath path =
+        warp(text, audio, refineCorridor(coarse, factor, 3, text.frames, audio.frames));
+    report(1.0);
+    if (path.empty()) {
+        out.error = QStringLiteral("alignment failed");
+        return out;
+    }
+
+    const double offset = double(begin) / rate;
+    const auto rowOf = [&](long long ms) {
+        return std::min(text.frames - 1,
+                        size_t(std::llround(double(ms) / 1000.0 * rate / text.hop)));
+    };
+    for (const SentenceTimes& t : synth.times) {
+        const size_t first = rowOf(t.startMs), last = std::max(first, rowOf(t.endMs));
+        AlignedSpan span;
+        span.start = offset + whole.frameSeconds(kept[path.first[first]]);
+        span.end = offset + whole.frameSeconds(kept[path.last[last]]);
+        float sum = 0;
+        for (size_t r = first; r <= last; ++r)
+            sum += path.cost[r];
+        span.cost = sum / float(last - first + 1);
+        if (out.brokenAt < 0 && span.cost > options.maxCost) out.brokenAt = int(out.spans.size());
+        out.spans.append(span);
+    }
+    out.ok = true;
+    return out;
+}
