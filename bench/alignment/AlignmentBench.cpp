@@ -85,15 +85,37 @@ int accuracyTable() {
             raw.push_back({s.start, s.end});
         const std::vector<TimeSpan> snapped = snapSpans(raw, pauses);
         const double seconds = clock.elapsed() / 1000.0;
-        float worst = 0;
-        for (const AlignedSpan& s : a.spans)
+        float worst = 0, sum = 0;
+        for (const AlignedSpan& s : a.spans) {
             worst = std::max(worst, s.cost);
+            sum += s.cost;
+        }
+        if (qEnvironmentVariableIsSet("ALIGNMENT_DETAIL"))
+            std::printf("  mean sentence cost %.2f\n", sum / float(a.spans.size()));
         std::printf("%s: %.0f s of audio, %d sentences, aligned in %.2f s, worst sentence cost "
-                    "%.2f%s\n",
-                    c.name, m.seconds(), int(m.sentences.size()), seconds, worst,
+                    "%.2f, worst run %.2f%s\n",
+                    c.name, m.seconds(), int(m.sentences.size()), seconds, worst, a.worstRunCost,
                     a.brokenAt >= 0 ? " (reported as not matching!)" : "");
         printScore("warped (before the pauses)", scoreEdges(spansOf(raw), m.truth));
         printScore("on the pauses", scoreEdges(spansOf(snapped), m.truth));
+        if (qEnvironmentVariableIsSet("ALIGNMENT_DETAIL"))
+            for (qsizetype i = 0; i < m.truth.size(); ++i) {
+                const double ds = (snapped[size_t(i)].start - m.truth[i].start) * 1000;
+                const double de = (snapped[size_t(i)].end - m.truth[i].end) * 1000;
+                if (std::abs(ds) > 30 || std::abs(de) > 30)
+                    std::printf("    sentence %d: start %+.0f end %+.0f (warped %+.0f %+.0f) gap "
+                                "before %.0f ms %s\n",
+                                int(i + 1), ds, de,
+                                (raw[size_t(i)].start - m.truth[i].start) * 1000,
+                                (raw[size_t(i)].end - m.truth[i].end) * 1000,
+                                i ? (m.truth[i].start - m.truth[i - 1].end) * 1000 : 0.0,
+                                qPrintable(m.sentences[i]));
+                for (const Pause& p : pauses.pauses())
+                    if (p.end > m.truth[i].start - 1.5 && p.begin < m.truth[i].start + 0.5)
+                        std::printf("      pause %+.0f .. %+.0f ms\n",
+                                    (p.begin - m.truth[i].start) * 1000,
+                                    (p.end - m.truth[i].start) * 1000);
+            }
         // Times in one list across recordings: offset each recording far apart.
         const double offset = 100000.0 * double(allTruth.size() + 1);
         for (qsizetype i = 0; i < m.truth.size(); ++i) {
@@ -111,8 +133,11 @@ int accuracyTable() {
     other.sentences = 20;
     other.seed = 21;
     const Material m = makeMaterial(other);
-    const QStringList wrong = inventSentences(20, 99);
+    const QStringList wrong = otherSentences(20);
     const Alignment a = alignText(m.samples, 0, m.samples.size(), wrong);
+    if (qEnvironmentVariableIsSet("ALIGNMENT_DETAIL"))
+        for (const AlignedSpan& s : a.spans)
+            std::printf("  wrong-text sentence cost %.2f\n", s.cost);
     std::printf("Another text against the recording: %s (first bad sentence %d)\n",
                 a.brokenAt >= 0 ? "refused" : "NOT refused", a.brokenAt + 1);
     return 0;

@@ -12,7 +12,7 @@
 
 namespace {
 constexpr int kRate = 22050;
-constexpr int kAudible = 300; // what the truth counts as sound (about −40 dBFS)
+constexpr double kAudible = 300; // what the truth counts as sound (about −40 dBFS)
 
 QStringList voices() {
     return {QStringLiteral("slt"), QStringLiteral("rms"), QStringLiteral("awb"),
@@ -79,13 +79,23 @@ Samples musicIntro(double seconds, const QString& cacheDir, QString* error) {
     return audio.samples;
 }
 
-// The clip from its first to its last audible sample.
+// The clip from its first to its last audible stretch: 5 ms whose RMS level is
+// above about −40 dBFS. Single samples do not count: kal16 begins its clips
+// with a click in a quiet lead-in that is no part of the speech.
 Samples trimmed(const Samples& s) {
-    size_t a = 0, b = s.size();
-    while (a < b && std::abs(int(s[a])) <= kAudible)
-        ++a;
-    while (b > a && std::abs(int(s[b - 1])) <= kAudible)
-        --b;
+    const size_t frame = size_t(kRate) / 200;
+    const auto loud = [&](size_t from) {
+        double sum = 0;
+        for (size_t k = from; k < std::min(s.size(), from + frame); ++k)
+            sum += double(s[k]) * s[k];
+        return std::sqrt(sum / double(frame)) > kAudible;
+    };
+    size_t a = 0;
+    while (a + frame <= s.size() && !loud(a))
+        a += frame / 5; // 1 ms steps
+    size_t b = s.size();
+    while (b > a + frame && !loud(b - frame))
+        b -= frame / 5;
     return Samples(s.begin() + std::ptrdiff_t(a), s.begin() + std::ptrdiff_t(b));
 }
 } // namespace
@@ -137,6 +147,27 @@ QStringList inventSentences(int count, unsigned seed) {
         if (!out.isEmpty() && out.back() == s) continue;
         out.append(s);
     }
+    return out;
+}
+
+QStringList otherSentences(int count) {
+    static const char* list[] = {
+        "Please switch off your phones before the concert begins.",
+        "Heavy snow is expected in the northern mountains tonight.",
+        "Several computer programs were updated during the weekend.",
+        "She quickly solved the puzzle and smiled at everybody.",
+        "Fresh vegetables are cheaper at the farmers market.",
+        "Thousands of fans cheered when the final whistle blew.",
+        "My grandfather fixes watches in a tiny workshop.",
+        "Zebras and giraffes gathered around the muddy pool.",
+        "Remember to lock every window when you leave.",
+        "Jazz musicians often improvise long solos on stage.",
+        "The pilot announced a short delay because of fog.",
+        "Chemistry experiments require careful measurement.",
+    };
+    QStringList out;
+    for (int i = 0; i < count; ++i)
+        out.append(QString::fromUtf8(list[i % 12]));
     return out;
 }
 

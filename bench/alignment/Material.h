@@ -41,6 +41,9 @@ Material makeMaterial(const MaterialOptions& options);
 
 // Sentences of ordinary read speech, made from a seed.
 QStringList inventSentences(int count, unsigned seed);
+// Sentences of other words than inventSentences uses: the text of some other
+// recording.
+QStringList otherSentences(int count);
 
 // Writes a 16-bit mono WAVE file.
 bool writeMaterialWav(const Material& material, const QString& path);

@@ -7,4 +7,5 @@
 int runCat(const QStringList& args);
 int runSave(const QStringList& args);
 int runCheck(const QStringList& args);
-int runBuild(const QStringList& args); // build/CourseBuild.cpp
+int runBuild(const QStringList& args);  // build/CourseBuild.cpp
+int runImport(const QStringList& args); // import/ImportCommand.cpp

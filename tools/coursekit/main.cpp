@@ -8,7 +8,9 @@ void usage() {
     std::fputs("usage: coursekit cat FILE\n"
                "       coursekit save FILE          (UTF-8 text on standard input)\n"
                "       coursekit check FOLDER\n"
-               "       coursekit build SOURCE FOLDER\n",
+               "       coursekit build SOURCE FOLDER\n"
+               "       coursekit import FOLDER --book BOOK --audio FILE [--subtitles FILE | "
+               "--transcript FILE | --text FILE] [--translation FILE] [--title TITLE] [--cues]\n",
                stderr);
 }
 } // namespace
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
     if (command == "save") return runSave(args);
     if (command == "check") return runCheck(args);
     if (command == "build") return runBuild(args);
+    if (command == "import") return runImport(args);
     usage();
     return 2;
 }

@@ -71,7 +71,9 @@ Alignment alignText(const Samples& recording, size_t begin, size_t end,
         out.error = QStringLiteral("cancelled");
         return out;
     }
-    const Cepstra whole = computeCepstra(recording, rate, begin, end);
+    // Normalised after the long pauses are gone, so that silence does not
+    // weigh in the statistics more than it does in the synthesis.
+    const Cepstra whole = computeCepstra(recording, rate, begin, end, false);
     report(0.7);
     if (whole.frames < 2) {
         out.error = QStringLiteral("the recording is too short");
@@ -102,6 +104,7 @@ Alignment alignText(const Samples& recording, size_t begin, size_t end,
     audio.data.resize(kept.size() * Cepstra::kDims);
     for (size_t i = 0; i < kept.size(); ++i)
         std::copy_n(whole.frame(kept[i]), Cepstra::kDims, audio.data.data() + i * Cepstra::kDims);
+    normaliseCepstra(audio);
 
     // The coarse pass visits every cell; keep it below about 10^8.
     int factor = 8;
@@ -139,8 +142,26 @@ Alignment alignText(const Samples& recording, size_t begin, size_t end,
         for (size_t r = first; r <= last; ++r)
             sum += path.cost[r];
         span.cost = sum / float(last - first + 1);
-        if (out.brokenAt < 0 && span.cost > options.maxCost) out.brokenAt = int(out.spans.size());
         out.spans.append(span);
+    }
+    // One sentence may match poorly (a cough, a misread word); a run of poor
+    // matches is a text that is not what was said.
+    const int n = int(out.spans.size());
+    const int run = std::min(n, options.run);
+    for (int i = 0; i + run <= n && out.brokenAt < 0; ++i) {
+        float sum = 0;
+        for (int k = i; k < i + run; ++k) {
+            sum += out.spans[k].cost;
+            if (out.spans[k].cost > options.maxCost) out.brokenAt = k;
+        }
+        if (out.brokenAt < 0 && sum / float(run) > options.maxRunCost) out.brokenAt = i;
+    }
+    out.worstRunCost = 0;
+    for (int i = 0; i + run <= n; ++i) {
+        float sum = 0;
+        for (int k = i; k < i + run; ++k)
+            sum += out.spans[k].cost;
+        out.worstRunCost = std::max(out.worstRunCost, sum / float(run));
     }
     out.ok = true;
     return out;

@@ -22,15 +22,21 @@ struct AlignedSpan {
 struct Alignment {
     bool ok = false;
     QString error;
-    int brokenAt = -1; // first sentence (0-based) whose match is too poor
+    int brokenAt = -1;      // first sentence (0-based) whose match is too poor
+    float worstRunCost = 0; // the highest mean cost of `run` sentences in a row
     QList<AlignedSpan> spans;
 };
 
 struct AlignOptions {
     QString voice = QStringLiteral("en-us");
     int wordsPerMinute = 175;
-    // A sentence whose mean distance exceeds this matched nothing like it.
-    float maxCost = 4.0f;
+    // A sentence whose mean distance exceeds this matched nothing like it, and
+    // so did `run` sentences in a row whose mean exceeds maxRunCost. Measured
+    // (bench/alignment): right texts stay below 3.4 for a sentence and 3.2
+    // for a run, another text's runs lie at 3.45 to 3.8.
+    float maxCost = 4.3f;
+    float maxRunCost = 3.4f;
+    int run = 3;
 };
 
 // Aligns `sentences` inside samples [begin, end) of `recording`, which must be

@@ -64,7 +64,8 @@ std::vector<Filter> melFilters(int sampleRate) {
 }
 } // namespace
 
-Cepstra computeCepstra(const Samples& samples, int sampleRate, size_t begin, size_t end) {
+Cepstra computeCepstra(const Samples& samples, int sampleRate, size_t begin, size_t end,
+                       bool normalise) {
     end = std::min(end, samples.size());
     Cepstra out;
     out.sampleRate = sampleRate;
@@ -114,21 +115,26 @@ Cepstra computeCepstra(const Samples& samples, int sampleRate, size_t begin, siz
             c[k] = sum;
         }
     }
+    if (normalise) normaliseCepstra(out);
+    return out;
+}
+
+void normaliseCepstra(Cepstra& c) {
+    if (c.frames == 0) return;
     for (int k = 0; k < Cepstra::kDims; ++k) {
         double mean = 0, square = 0;
-        for (size_t i = 0; i < out.frames; ++i) {
-            const double v = out.data[i * Cepstra::kDims + size_t(k)];
+        for (size_t i = 0; i < c.frames; ++i) {
+            const double v = c.data[i * Cepstra::kDims + size_t(k)];
             mean += v;
             square += v * v;
         }
-        mean /= double(out.frames);
-        const double sd = std::sqrt(std::max(square / double(out.frames) - mean * mean, 1e-6));
-        for (size_t i = 0; i < out.frames; ++i) {
-            float& v = out.data[i * Cepstra::kDims + size_t(k)];
+        mean /= double(c.frames);
+        const double sd = std::sqrt(std::max(square / double(c.frames) - mean * mean, 1e-6));
+        for (size_t i = 0; i < c.frames; ++i) {
+            float& v = c.data[i * Cepstra::kDims + size_t(k)];
             v = float((v - mean) / sd) * (k == 0 ? kLevelWeight : 1.f);
         }
     }
-    return out;
 }
 
 Cepstra downsample(const Cepstra& fine, int factor) {

@@ -20,7 +20,9 @@ struct Cepstra {
 };
 
 Cepstra computeCepstra(const Samples& samples, int sampleRate, size_t begin = 0,
-                       size_t end = size_t(-1));
+                       size_t end = size_t(-1), bool normalise = true);
+// Zero mean and unit variance per coefficient (the level weighted up).
+void normaliseCepstra(Cepstra& c);
 
 // Averages of `factor` consecutive frames: a coarse view for a first pass.
 Cepstra downsample(const Cepstra& fine, int factor);

@@ -26,6 +26,9 @@ PauseMap::PauseMap(const Samples& samples, int sampleRate, size_t begin, size_t 
     const float floor = sorted[frames / 10];
     const float loud = sorted[std::min(frames - 1, frames * 95 / 100)];
     threshold_ = floor + std::max(6.f, std::min(12.f, (loud - floor) * 0.25f));
+    // Soft onsets ("h", "f") and decays rise above the floor before they
+    // reach the threshold: an edge is followed that far.
+    softThreshold_ = floor + std::min(kSoftDb, threshold_ - floor);
 
     size_t f = 0;
     while (f < frames) {
@@ -63,30 +66,99 @@ const Pause* PauseMap::nearest(double t, double window) const {
     return best;
 }
 
+double PauseMap::onsetBefore(const Pause& p) const {
+    long f = std::lround(p.end / step_);
+    const long limit = std::lround((p.end - kSoftReach) / step_);
+    while (f - 1 > limit && f - 1 >= 0 && double(f - 1) * step_ > p.begin &&
+           level_[size_t(f - 1)] >= softThreshold_)
+        --f;
+    return double(f) * step_;
+}
+
+double PauseMap::decayAfter(const Pause& p) const {
+    long f = std::lround(p.begin / step_);
+    const long limit = std::lround((p.begin + kSoftReach) / step_);
+    while (f < limit && size_t(f) < level_.size() && double(f + 1) * step_ < p.end &&
+           level_[size_t(f)] >= softThreshold_)
+        ++f;
+    return double(f) * step_;
+}
+
+double PauseMap::startAt(const Pause& p) const {
+    return std::max(p.begin + p.length() / 2, onsetBefore(p) - kOnsetMargin);
+}
+
+double PauseMap::endAt(const Pause& p) const {
+    return std::min(p.begin + p.length() / 2, decayAfter(p) + kDecayMargin);
+}
+
 double PauseMap::snapStart(double t, double window) const {
     const Pause* p = nearest(t, window);
-    if (!p) return t;
-    return std::max(p->begin + p->length() / 2, p->end - kOnsetMargin);
+    return p ? startAt(*p) : t;
 }
 
 double PauseMap::snapEnd(double t, double window) const {
     const Pause* p = nearest(t, window);
-    if (!p) return t;
-    return std::min(p->begin + p->length() / 2, p->begin + kDecayMargin);
+    return p ? endAt(*p) : t;
 }
+
+namespace {
+constexpr double kReachToPause = 1.5;
+} // namespace
 
 std::vector<TimeSpan> snapSpans(const std::vector<TimeSpan>& spans, const PauseMap& pauses,
                                 double window) {
-    std::vector<TimeSpan> out;
-    out.reserve(spans.size());
-    for (const TimeSpan& raw : spans) {
-        TimeSpan s{pauses.snapStart(raw.start, window), pauses.snapEnd(raw.end, window)};
-        // A sentence shorter than its own pause search is kept as it was found.
-        if (s.end <= s.start) s = raw;
-        out.push_back(s);
+    std::vector<TimeSpan> out = spans;
+    if (out.empty()) return out;
+    out.front().start = pauses.snapStart(spans.front().start, window);
+    out.back().end = pauses.snapEnd(spans.back().end, window);
+    // The text's first start and last end have no neighbour to share a pause
+    // with, and a warp with a free start and end may stop a word short: an
+    // edge still in speech goes out to where that speech stops.
+    const auto& list = pauses.pauses();
+    if (pauses.isSpeech(out.front().start)) {
+        for (auto p = list.rbegin(); p != list.rend(); ++p)
+            if (p->end <= out.front().start + PauseMap::kStep) {
+                if (out.front().start - p->end < kReachToPause)
+                    out.front().start = pauses.startAt(*p);
+                break;
+            }
     }
+    if (pauses.isSpeech(out.back().end)) {
+        for (const Pause& p : list)
+            if (p.begin >= out.back().end - PauseMap::kStep) {
+                if (p.begin - out.back().end < kReachToPause) out.back().end = pauses.endAt(p);
+                break;
+            }
+    }
+    // Between two sentences a reader pauses longer than inside a word (a stop
+    // closure in "What time" is a short pause too): the end of one sentence and
+    // the start of the next share the longest pause near both, a nearer one
+    // weighing more.
     for (size_t i = 1; i < out.size(); ++i) {
-        if (out[i].start < out[i - 1].end) {
+        const double a = std::min(spans[i - 1].end, spans[i].start);
+        const double b = std::max(spans[i - 1].end, spans[i].start);
+        const Pause* best = nullptr;
+        double bestScore = 0;
+        for (const Pause& p : pauses.pauses()) {
+            if (p.end < a - window) continue;
+            if (p.begin > b + window) break;
+            const double distance = p.end < a ? a - p.end : (p.begin > b ? p.begin - b : 0.0);
+            const double score = p.length() - kDistanceWeight * distance;
+            if (!best || score > bestScore) {
+                best = &p;
+                bestScore = score;
+            }
+        }
+        if (best) {
+            out[i - 1].end = pauses.endAt(*best);
+            out[i].start = pauses.startAt(*best);
+        }
+    }
+    for (size_t i = 0; i < out.size(); ++i) {
+        // A sentence whose edges crossed is kept as it was found.
+        if (out[i].end <= out[i].start) out[i] = spans[i];
+        if (i > 0 && out[i].start < out[i - 1].end) {
             const double middle = (out[i].start + out[i - 1].end) / 2;
             out[i - 1].end = std::max(out[i - 1].start, middle);
             out[i].start = std::min(out[i].end, middle);

@@ -33,16 +33,27 @@ public:
     // onsets and decays but stays out of the neighbours.
     double snapStart(double t, double window = 0.4) const;
     double snapEnd(double t, double window = 0.4) const;
+    // The edges a pause gives the sentence after it and the one before it.
+    double startAt(const Pause& p) const;
+    double endAt(const Pause& p) const;
 
     static constexpr double kStep = 0.005;    // level frames
     static constexpr double kMinPause = 0.07; // shorter silences are stop closures in words
-    static constexpr double kOnsetMargin = 0.02;
-    static constexpr double kDecayMargin = 0.03;
+    // Measured in bench/alignment: the edges found lie within a few
+    // milliseconds of the first and last sound, so the margins keep a little
+    // air without taking in the neighbours.
+    static constexpr double kOnsetMargin = 0.01;
+    static constexpr double kDecayMargin = 0.02;
+    static constexpr float kSoftDb = 3.f;      // above the floor: a soft onset or decay
+    static constexpr double kSoftReach = 0.08; // how far an edge follows it
 
 private:
+    double onsetBefore(const Pause& p) const;
+    double decayAfter(const Pause& p) const;
     std::vector<float> level_; // dB per kStep frame
     std::vector<Pause> pauses_;
     float threshold_ = 0;
+    float softThreshold_ = 0;
     double step_ = kStep; // the frame length in seconds, exactly
     double duration_ = 0;
 };
@@ -52,7 +63,8 @@ struct TimeSpan {
     double end = 0;
 };
 
-// Puts every span's edges on the pauses (snapStart / snapEnd) and keeps the
-// spans in order without overlap: where two would overlap they meet halfway.
+// Puts every span's edges on the pauses and keeps the spans in order without
+// overlap: where two would overlap they meet halfway.
+constexpr double kDistanceWeight = 0.5; // seconds of pause worth a second of distance
 std::vector<TimeSpan> snapSpans(const std::vector<TimeSpan>& spans, const PauseMap& pauses,
                                 double window = 0.4);
