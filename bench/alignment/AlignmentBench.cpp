@@ -16,8 +16,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 namespace {
 
@@ -92,9 +90,10 @@ int accuracyTable() {
         }
         if (qEnvironmentVariableIsSet("ALIGNMENT_DETAIL"))
             std::printf("  mean sentence cost %.2f\n", sum / float(a.spans.size()));
-        std::printf("%s: %.0f s of audio, %d sentences, aligned in %.2f s, worst sentence cost "
-                    "%.2f, worst run %.2f%s\n",
-                    c.name, m.seconds(), int(m.sentences.size()), seconds, worst, a.worstRunCost,
+        std::printf("%s: %.0f s of audio, %d sentences, aligned in %.2f s, sentence cost median "
+                    "%.2f, worst %.2f, worst run %.2f%s\n",
+                    c.name, m.seconds(), int(m.sentences.size()), seconds, a.medianCost, worst,
+                    a.worstRunCost,
                     a.brokenAt >= 0 ? " (reported as not matching!)" : "");
         printScore("warped (before the pauses)", scoreEdges(spansOf(raw), m.truth));
         printScore("on the pauses", scoreEdges(spansOf(snapped), m.truth));
@@ -138,8 +137,15 @@ int accuracyTable() {
     if (qEnvironmentVariableIsSet("ALIGNMENT_DETAIL"))
         for (const AlignedSpan& s : a.spans)
             std::printf("  wrong-text sentence cost %.2f\n", s.cost);
-    std::printf("Another text against the recording: %s (first bad sentence %d)\n",
-                a.brokenAt >= 0 ? "refused" : "NOT refused", a.brokenAt + 1);
+    std::printf("Another text against the recording: %s (first bad sentence %d, median %.2f)\n",
+                a.brokenAt >= 0 ? "refused" : "NOT refused", a.brokenAt + 1, a.medianCost);
+    // The right text for the first half, another recording's for the rest.
+    QStringList half = m.sentences.mid(0, 10) + otherSentences(10);
+    const Alignment b = alignText(m.samples, 0, m.samples.size(), half);
+    std::printf("Right text, then another from sentence 11: %s (first bad sentence %d, median "
+                "%.2f, worst run %.2f)\n",
+                b.brokenAt >= 0 ? "refused" : "NOT refused", b.brokenAt + 1, b.medianCost,
+                b.worstRunCost);
     return 0;
 }
 
@@ -166,6 +172,20 @@ int longImport() {
     std::printf("Making 30 minutes of material (flite clips are cached)...\n");
     const Material m = makeMaterial(o);
     if (!m.ok) return 1;
+    if (qEnvironmentVariableIsSet("ALIGNMENT_DETAIL")) {
+        const Alignment a = alignText(m.samples, 0, m.samples.size(), m.sentences);
+        std::vector<float> costs;
+        for (const AlignedSpan& s : a.spans)
+            costs.push_back(s.cost);
+        for (size_t i = 0; i + 3 <= costs.size(); ++i) {
+            const float run = (costs[i] + costs[i + 1] + costs[i + 2]) / 3;
+            if (run > 3.2f) std::printf("  run at %zu: %.2f\n", i + 1, run);
+        }
+        std::sort(costs.begin(), costs.end());
+        std::printf("  sentence costs: median %.2f, 90%% %.2f, max %.2f; worst run %.2f%s\n",
+                    costs[costs.size() / 2], costs[costs.size() * 9 / 10], costs.back(),
+                    a.worstRunCost, a.brokenAt >= 0 ? " (refused!)" : "");
+    }
     QTemporaryDir dir;
     const QString wav = dir.filePath("long.wav");
     const QString mp3 = dir.filePath("long.mp3");
@@ -177,26 +197,25 @@ int longImport() {
     t.close();
     QProcess::execute("ffmpeg", {"-loglevel", "error", "-y", "-i", wav, "-b:a", "64k", mp3});
     for (const QString& audio : {mp3, wav}) {
+        const QString folder = dir.filePath("app-" + QFileInfo(audio).suffix());
+        QDir().mkpath(folder);
         QElapsedTimer clock;
         clock.start();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const QByteArray folder =
-                QFile::encodeName(dir.filePath("app-" + QFileInfo(audio).suffix()));
-            const QByteArray a = QFile::encodeName(audio), x = QFile::encodeName(text);
-            execl(COURSEKIT_PATH, "coursekit", "import", folder.constData(), "--book", "Long",
-                  "--audio", a.constData(), "--transcript", x.constData(), "--title", "long",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        int status = 0;
-        rusage usage{};
-        wait4(pid, &status, 0, &usage);
-        std::printf(
-            "30-minute import (%s input, %.0f s of audio, %d sentences): %.1f s, peak %ld MB, "
-            "exit %d\n",
-            qPrintable(QFileInfo(audio).suffix()), m.seconds(), int(m.sentences.size()),
-            clock.elapsed() / 1000.0, usage.ru_maxrss / 1024, WEXITSTATUS(status));
+        QProcess import;
+        import.start(COURSEKIT_PATH, {"import", folder, "--book", "Long", "--audio", audio,
+                                      "--transcript", text, "--title", "long"});
+        import.waitForFinished(-1);
+        const double seconds = clock.elapsed() / 1000.0;
+        const QString err = QString::fromLocal8Bit(import.readAllStandardError());
+        std::printf("30-minute import (%s input, %.0f s of audio, %d sentences): %.1f s, exit %d: "
+                    "%s %s",
+                    qPrintable(QFileInfo(audio).suffix()), m.seconds(), int(m.sentences.size()),
+                    seconds, import.exitCode(),
+                    qPrintable(QString::fromLocal8Bit(import.readAllStandardOutput())),
+                    qPrintable(err.split(u'\n', Qt::SkipEmptyParts)
+                                   .mid(err.count(u'\n') > 3 ? err.count(u'\n') - 3 : 0)
+                                   .join(u' ')));
+        std::printf("\n");
     }
     return 0;
 }

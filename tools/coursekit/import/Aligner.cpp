@@ -144,24 +144,42 @@ Alignment alignText(const Samples& recording, size_t begin, size_t end,
         span.cost = sum / float(last - first + 1);
         out.spans.append(span);
     }
-    // One sentence may match poorly (a cough, a misread word); a run of poor
-    // matches is a text that is not what was said.
+    // One sentence may match poorly (a cough, a misread word, a voice that is
+    // far from the synthesiser's); a run of sentences that match much worse
+    // than this recording's own median is a text that is not what was said
+    // there, and a median far above what speech of the text reaches is a text
+    // that is not this recording's at all.
     const int n = int(out.spans.size());
+    std::vector<float> sorted;
+    for (const AlignedSpan& s : out.spans)
+        sorted.push_back(s.cost);
+    std::sort(sorted.begin(), sorted.end());
+    out.medianCost = sorted[sorted.size() / 2];
     const int run = std::min(n, options.run);
-    for (int i = 0; i + run <= n && out.brokenAt < 0; ++i) {
-        float sum = 0;
-        for (int k = i; k < i + run; ++k) {
-            sum += out.spans[k].cost;
-            if (out.spans[k].cost > options.maxCost) out.brokenAt = k;
-        }
-        if (out.brokenAt < 0 && sum / float(run) > options.maxRunCost) out.brokenAt = i;
-    }
     out.worstRunCost = 0;
     for (int i = 0; i + run <= n; ++i) {
         float sum = 0;
         for (int k = i; k < i + run; ++k)
             sum += out.spans[k].cost;
-        out.worstRunCost = std::max(out.worstRunCost, sum / float(run));
+        const float mean = sum / float(run);
+        out.worstRunCost = std::max(out.worstRunCost, mean);
+        if (out.brokenAt < 0 && mean > out.medianCost + options.maxRunAboveMedian) {
+            // Where it breaks: the run's first sentence that is itself that poor.
+            out.brokenAt = i;
+            for (int k = i; k < i + run; ++k)
+                if (out.spans[k].cost > out.medianCost + options.maxRunAboveMedian) {
+                    out.brokenAt = k;
+                    break;
+                }
+        }
+    }
+    if (out.medianCost > options.maxMedianCost) {
+        out.brokenAt = 0;
+        for (int i = 0; i < n; ++i)
+            if (out.spans[i].cost > options.maxMedianCost) {
+                out.brokenAt = i;
+                break;
+            }
     }
     out.ok = true;
     return out;

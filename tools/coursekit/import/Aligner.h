@@ -23,6 +23,7 @@ struct Alignment {
     bool ok = false;
     QString error;
     int brokenAt = -1;      // first sentence (0-based) whose match is too poor
+    float medianCost = 0;
     float worstRunCost = 0; // the highest mean cost of `run` sentences in a row
     QList<AlignedSpan> spans;
 };
@@ -30,13 +31,13 @@ struct Alignment {
 struct AlignOptions {
     QString voice = QStringLiteral("en-us");
     int wordsPerMinute = 175;
-    // A sentence whose mean distance exceeds this matched nothing like it, and
-    // so did `run` sentences in a row whose mean exceeds maxRunCost. Measured
-    // (bench/alignment): right texts stay below 3.4 for a sentence and 3.2
-    // for a run, another text's runs lie at 3.45 to 3.8.
-    float maxCost = 4.3f;
-    float maxRunCost = 3.4f;
-    int run = 3;
+    // Confidence, measured in bench/alignment: with the right text the median
+    // sentence distance lies at 2.6 to 2.8 and no run of `run` sentences rises
+    // more than 0.5 above it; another text's sentences lie at 3.2 to 4.1, its
+    // median above 3.4.
+    float maxMedianCost = 3.25f;
+    float maxRunAboveMedian = 0.65f;
+    int run = 5;
 };
 
 // Aligns `sentences` inside samples [begin, end) of `recording`, which must be

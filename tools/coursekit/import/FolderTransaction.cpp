@@ -37,10 +37,12 @@ bool FolderTransaction::commit(QString* error) {
     // Folders on the way, outermost first, so they can go again innermost first.
     for (Entry& e : entries_) {
         QStringList missing;
-        QDir dir = QFileInfo(e.path).absoluteDir();
-        while (!dir.exists()) {
-            missing.prepend(dir.absolutePath());
-            if (!dir.cdUp()) break;
+        QString dir = QFileInfo(e.path).absolutePath();
+        while (!QFileInfo(dir).exists() && !madeFolders_.contains(dir)) {
+            missing.prepend(dir);
+            const QString parent = QFileInfo(dir).absolutePath();
+            if (parent == dir) break;
+            dir = parent;
         }
         for (const QString& folder : missing) {
             if (!step() || !QDir().mkdir(folder)) {

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <cstdio>
 #include <unistd.h>
 
@@ -11,6 +12,16 @@ namespace {
 void print(FILE* to, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), to);
     std::fputc('\n', to);
+}
+
+// The high-water mark of this process's memory (VmHWM), in MB.
+long peakMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong() / 1024;
+    return 0;
 }
 
 const char* kUsage =
@@ -92,7 +103,8 @@ int runImport(const QStringList& args) {
                       .arg(r.lessonNumber)
                       .arg(r.book)
                       .arg(r.sentences));
-    print(stderr,
-          QStringLiteral("coursekit import: %1 s").arg(clock.elapsed() / 1000.0, 0, 'f', 1));
+    print(stderr, QStringLiteral("coursekit import: %1 s, peak memory %2 MB")
+                      .arg(clock.elapsed() / 1000.0, 0, 'f', 1)
+                      .arg(peakMegabytes()));
     return 0;
 }

@@ -72,6 +72,18 @@ TEST(Alignment, AnotherTextIsReportedWhereItBreaks) {
     EXPECT_GE(a.brokenAt, 0);
 }
 
+TEST(Alignment, ATextThatStopsMatchingIsReportedNearWhereItBreaks) {
+    MaterialOptions o;
+    o.sentences = 20;
+    o.seed = 21;
+    const Material m = makeMaterial(o);
+    ASSERT_TRUE(m.ok) << m.error.toStdString();
+    const Alignment a =
+        alignText(m.samples, 0, m.samples.size(), m.sentences.mid(0, 10) + otherSentences(10));
+    EXPECT_GE(a.brokenAt, 8);
+    EXPECT_LE(a.brokenAt, 12);
+}
+
 TEST(Pauses, EdgesGoToTheNearestPause) {
     const int rate = 22050;
     Samples s(size_t(rate) * 3, 0);
