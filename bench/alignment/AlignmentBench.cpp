@@ -50,6 +50,22 @@ QList<Condition> conditions() {
     return list;
 }
 
+// The median and the worst mean of five in a row of distance / chance.
+QString ratioProfile(const Alignment& a) {
+    std::vector<float> r;
+    for (const AlignedSpan& s : a.spans)
+        r.push_back(s.cost / s.chance);
+    float worst = 0;
+    for (size_t i = 0; i + 5 <= r.size(); ++i)
+        worst = std::max(worst, (r[i] + r[i + 1] + r[i + 2] + r[i + 3] + r[i + 4]) / 5);
+    std::vector<float> sorted = r;
+    std::sort(sorted.begin(), sorted.end());
+    return QStringLiteral("ratio median %1, worst run %2, max %3")
+        .arg(sorted[sorted.size() / 2], 0, 'f', 3)
+        .arg(worst, 0, 'f', 3)
+        .arg(sorted.back(), 0, 'f', 3);
+}
+
 QList<FoundSpan> spansOf(const std::vector<TimeSpan>& spans) {
     QList<FoundSpan> out;
     for (const TimeSpan& s : spans)
@@ -89,12 +105,12 @@ int accuracyTable() {
             sum += s.cost;
         }
         if (qEnvironmentVariableIsSet("ALIGNMENT_DETAIL"))
-            std::printf("  mean sentence cost %.2f\n", sum / float(a.spans.size()));
-        std::printf("%s: %.0f s of audio, %d sentences, aligned in %.2f s, sentence cost median "
-                    "%.2f, worst %.2f, worst run %.2f%s\n",
-                    c.name, m.seconds(), int(m.sentences.size()), seconds, a.medianCost, worst,
-                    a.worstRunCost,
-                    a.brokenAt >= 0 ? " (reported as not matching!)" : "");
+            std::printf("  mean sentence cost %.2f, %s\n", sum / float(a.spans.size()),
+                        qPrintable(ratioProfile(a)));
+        std::printf("%s: %.0f s of audio, %d sentences, aligned in %.2f s, distance ratio median "
+                    "%.2f, worst distance %.2f, worst run of ratios %.2f%s\n",
+                    c.name, m.seconds(), int(m.sentences.size()), seconds, a.medianRatio, worst,
+                    a.worstRunRatio, a.brokenAt >= 0 ? " (reported as not matching!)" : "");
         printScore("warped (before the pauses)", scoreEdges(spansOf(raw), m.truth));
         printScore("on the pauses", scoreEdges(spansOf(snapped), m.truth));
         if (qEnvironmentVariableIsSet("ALIGNMENT_DETAIL"))
@@ -137,15 +153,19 @@ int accuracyTable() {
     if (qEnvironmentVariableIsSet("ALIGNMENT_DETAIL"))
         for (const AlignedSpan& s : a.spans)
             std::printf("  wrong-text sentence cost %.2f\n", s.cost);
+    if (qEnvironmentVariableIsSet("ALIGNMENT_DETAIL"))
+        std::printf("  another text: %s\n", qPrintable(ratioProfile(a)));
     std::printf("Another text against the recording: %s (first bad sentence %d, median %.2f)\n",
-                a.brokenAt >= 0 ? "refused" : "NOT refused", a.brokenAt + 1, a.medianCost);
+                a.brokenAt >= 0 ? "refused" : "NOT refused", a.brokenAt + 1, a.medianRatio);
     // The right text for the first half, another recording's for the rest.
     QStringList half = m.sentences.mid(0, 10) + otherSentences(10);
     const Alignment b = alignText(m.samples, 0, m.samples.size(), half);
+    if (qEnvironmentVariableIsSet("ALIGNMENT_DETAIL"))
+        std::printf("  half another text: %s\n", qPrintable(ratioProfile(b)));
     std::printf("Right text, then another from sentence 11: %s (first bad sentence %d, median "
                 "%.2f, worst run %.2f)\n",
-                b.brokenAt >= 0 ? "refused" : "NOT refused", b.brokenAt + 1, b.medianCost,
-                b.worstRunCost);
+                b.brokenAt >= 0 ? "refused" : "NOT refused", b.brokenAt + 1, b.medianRatio,
+                b.worstRunRatio);
     return 0;
 }
 
@@ -181,10 +201,11 @@ int longImport() {
             const float run = (costs[i] + costs[i + 1] + costs[i + 2]) / 3;
             if (run > 3.2f) std::printf("  run at %zu: %.2f\n", i + 1, run);
         }
+        std::printf("  %s\n", qPrintable(ratioProfile(a)));
         std::sort(costs.begin(), costs.end());
         std::printf("  sentence costs: median %.2f, 90%% %.2f, max %.2f; worst run %.2f%s\n",
                     costs[costs.size() / 2], costs[costs.size() * 9 / 10], costs.back(),
-                    a.worstRunCost, a.brokenAt >= 0 ? " (refused!)" : "");
+                    a.worstRunRatio, a.brokenAt >= 0 ? " (refused!)" : "");
     }
     QTemporaryDir dir;
     const QString wav = dir.filePath("long.wav");

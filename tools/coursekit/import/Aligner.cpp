@@ -15,6 +15,8 @@ QMutex g_speechLock;
 
 // What is left of each side of a long pause for the warp.
 constexpr double kKeptPause = 0.12;
+// Recording frames a sentence's chance distance is measured against.
+constexpr size_t kChanceSamples = 48;
 
 // Synthesised silence is digital zero, a recording's is noise; a faint
 // dither makes the two look alike to the cepstra.
@@ -142,41 +144,54 @@ Alignment alignText(const Samples& recording, size_t begin, size_t end,
         for (size_t r = first; r <= last; ++r)
             sum += path.cost[r];
         span.cost = sum / float(last - first + 1);
+        // What the same text frames cost against the recording at large: a
+        // good match lies well below it, a forced one not far.
+        double chance = 0;
+        int count = 0;
+        for (size_t r = first; r <= last; r += 2)
+            for (size_t k = 0; k < kChanceSamples; ++k) {
+                const size_t j = (k * audio.frames) / kChanceSamples + (r * 7919) % 97;
+                chance += std::sqrt(
+                    frameDistance(text.frame(r), audio.frame(std::min(j, audio.frames - 1))));
+                ++count;
+            }
+        span.chance = count ? float(chance / count) : 1.f;
         out.spans.append(span);
     }
-    // One sentence may match poorly (a cough, a misread word, a voice that is
-    // far from the synthesiser's); a run of sentences that match much worse
-    // than this recording's own median is a text that is not what was said
-    // there, and a median far above what speech of the text reaches is a text
-    // that is not this recording's at all.
+    // Confidence. Each sentence's distance along the warp is taken relative to
+    // the distance of the same text frames to the recording at large (chance):
+    // voices differ from the synthesiser by different amounts, the ratio much
+    // less. One sentence may match poorly (a cough, a misread word); a run of
+    // poor matches is text that is not what was said there, and a poor median
+    // a text that is not this recording's.
     const int n = int(out.spans.size());
-    std::vector<float> sorted;
+    std::vector<float> ratio;
     for (const AlignedSpan& s : out.spans)
-        sorted.push_back(s.cost);
+        ratio.push_back(s.cost / std::max(s.chance, 1e-3f));
+    std::vector<float> sorted = ratio;
     std::sort(sorted.begin(), sorted.end());
-    out.medianCost = sorted[sorted.size() / 2];
+    out.medianRatio = sorted[sorted.size() / 2];
     const int run = std::min(n, options.run);
-    out.worstRunCost = 0;
     for (int i = 0; i + run <= n; ++i) {
         float sum = 0;
         for (int k = i; k < i + run; ++k)
-            sum += out.spans[k].cost;
+            sum += ratio[size_t(k)];
         const float mean = sum / float(run);
-        out.worstRunCost = std::max(out.worstRunCost, mean);
-        if (out.brokenAt < 0 && mean > out.medianCost + options.maxRunAboveMedian) {
+        out.worstRunRatio = std::max(out.worstRunRatio, mean);
+        if (out.brokenAt < 0 && mean > options.maxRunRatio) {
             // Where it breaks: the run's first sentence that is itself that poor.
             out.brokenAt = i;
             for (int k = i; k < i + run; ++k)
-                if (out.spans[k].cost > out.medianCost + options.maxRunAboveMedian) {
+                if (ratio[size_t(k)] > options.maxRunRatio) {
                     out.brokenAt = k;
                     break;
                 }
         }
     }
-    if (out.medianCost > options.maxMedianCost) {
+    if (out.brokenAt < 0 && out.medianRatio > options.maxMedianRatio) {
         out.brokenAt = 0;
         for (int i = 0; i < n; ++i)
-            if (out.spans[i].cost > options.maxMedianCost) {
+            if (ratio[size_t(i)] > options.maxMedianRatio) {
                 out.brokenAt = i;
                 break;
             }

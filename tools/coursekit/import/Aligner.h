@@ -16,27 +16,29 @@
 struct AlignedSpan {
     double start = 0; // seconds into the whole recording
     double end = 0;
-    float cost = 0; // mean spectral distance along the sentence; lower is better
+    float cost = 0;   // mean spectral distance along the sentence; lower is better
+    float chance = 0; // the same frames' mean distance to the recording at large
 };
 
 struct Alignment {
     bool ok = false;
     QString error;
-    int brokenAt = -1;      // first sentence (0-based) whose match is too poor
-    float medianCost = 0;
-    float worstRunCost = 0; // the highest mean cost of `run` sentences in a row
+    int brokenAt = -1;       // first sentence (0-based) whose match is too poor
+    float medianRatio = 0;   // distance over chance, see AlignOptions
+    float worstRunRatio = 0; // the highest mean of `run` sentences in a row
     QList<AlignedSpan> spans;
 };
 
 struct AlignOptions {
     QString voice = QStringLiteral("en-us");
     int wordsPerMinute = 175;
-    // Confidence, measured in bench/alignment: with the right text the median
-    // sentence distance lies at 2.6 to 2.8 and no run of `run` sentences rises
-    // more than 0.5 above it; another text's sentences lie at 3.2 to 4.1, its
-    // median above 3.4.
-    float maxMedianCost = 3.25f;
-    float maxRunAboveMedian = 0.65f;
+    // Confidence: a sentence's distance along the warp over its distance to
+    // the recording at large. Measured (bench/alignment, flite voices): the
+    // right text has a median ratio of 0.53 to 0.59 and no run of five above
+    // 0.63; another text's median lies at 0.64 to 0.72, its runs at 0.65 to
+    // 0.75.
+    float maxMedianRatio = 0.635f;
+    float maxRunRatio = 0.66f;
     int run = 5;
 };
 

@@ -4,6 +4,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
@@ -45,6 +46,9 @@ DecodedAudio decodeAudioFile(const QString& path, int sampleRate,
         out.error = name + QStringLiteral(" does not exist");
         return out;
     }
+    // Faults are reported in the import's own words; FFmpeg's log would only
+    // repeat them on the terminal.
+    av_log_set_level(AV_LOG_FATAL);
     AVFormatContext* raw = nullptr;
     int rc = avformat_open_input(&raw, QFile::encodeName(path).constData(), nullptr, nullptr);
     if (rc < 0) {

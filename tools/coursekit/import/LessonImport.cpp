@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <cstdio>
 #include <future>
 
 namespace {
@@ -168,6 +169,13 @@ bool Importer::timeFromText() {
         [this](double f) { report(QStringLiteral("aligning the text"), 0.3 + 0.6 * f); }, cancel_);
     if (cancelled()) return false;
     if (!a.ok) return fail(QStringLiteral("alignment: ") + a.error);
+    if (qEnvironmentVariableIsSet("COURSEKIT_ALIGNMENT_COSTS"))
+        for (qsizetype i = 0; i < a.spans.size(); ++i)
+            std::fprintf(
+                stderr,
+                "sentence %d: %.3f-%.3f s, distance %.2f, chance %.2f (median ratio %.3f)\n",
+                int(i + 1), a.spans[i].start, a.spans[i].end, double(a.spans[i].cost),
+                double(a.spans[i].chance), double(a.medianRatio));
     if (a.brokenAt >= 0) {
         const TextLine& l = lines_[a.brokenAt];
         return fail(at(textPath_, l.line) +
