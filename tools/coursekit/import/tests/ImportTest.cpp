@@ -141,6 +141,51 @@ TEST_F(Import, SubtitlesAreJoinedAndSplitIntoSentences) {
     EXPECT_NEAR(lesson.sentences[1].End, material.truth[1].end, 0.05);
 }
 
+TEST_F(Import, GbkLrcWithOffsetAndATimedTranslation) {
+    // LRC lines 300 ms early, [offset:-300] puts them right; lines carry no end.
+    const auto tag = [](double s) {
+        const int cs = int(s * 100);
+        return QStringLiteral("[%1:%2.%3]")
+            .arg(cs / 6000, 2, 10, QChar('0'))
+            .arg(cs / 100 % 60, 2, 10, QChar('0'))
+            .arg(cs % 100, 2, 10, QChar('0'));
+    };
+    QString lrc = "[ti:talk]\r\n[offset:-300]\r\n";
+    QString srt;
+    for (int i = 0; i < 6; ++i) {
+        lrc += tag(material.truth[i].start - 0.45) + material.sentences[i] + "\r\n";
+        const auto t = [](double v) {
+            const int ms = int(v * 1000);
+            return QStringLiteral("00:%1:%2,%3")
+                .arg(ms / 60000, 2, 10, QChar('0'))
+                .arg(ms / 1000 % 60, 2, 10, QChar('0'))
+                .arg(ms % 1000, 3, 10, QChar('0'));
+        };
+        srt += QString::number(i + 1) + "\n" + t(material.truth[i].start) + " --> " +
+               t(material.truth[i].end) + "\n第" + QString::number(i + 1) + "句。\n\n";
+    }
+    writeFile(dir.filePath("talk.lrc"), Gbk::encode(lrc));
+    writeFile(dir.filePath("talk.zh.srt"), srt.toUtf8());
+    ImportRequest r = request();
+    r.transcript.clear();
+    r.subtitles = dir.filePath("talk.lrc");
+    r.translation = dir.filePath("talk.zh.srt");
+    r.keepCues = true;
+    r.title = "lyrics";
+    const ImportResult result = importLesson(r);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    const auto parsed = Lesson::parse(*TextFileStore::Load(folder + "/book/Mine/2.dat"));
+    ASSERT_TRUE(std::holds_alternative<Lesson>(parsed));
+    const Lesson& lesson = std::get<Lesson>(parsed);
+    ASSERT_EQ(lesson.sentences.size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(lesson.sentences[i].English, material.sentences[i]);
+        EXPECT_EQ(lesson.sentences[i].Chinese, QStringLiteral("第%1句。").arg(i + 1));
+        EXPECT_NEAR(lesson.sentences[i].Start, material.truth[i].start, 0.05);
+        EXPECT_NEAR(lesson.sentences[i].End, material.truth[i].end, 0.05);
+    }
+}
+
 TEST_F(Import, ANewBookGetsItsListAndResults) {
     ImportRequest r = request();
     r.book = "新书";
