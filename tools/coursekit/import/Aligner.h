@@ -34,11 +34,11 @@ struct AlignOptions {
     int wordsPerMinute = 175;
     // Confidence: a sentence's distance along the warp over its distance to
     // the recording at large. Measured (bench/alignment, flite voices): the
-    // right text has a median ratio of 0.53 to 0.59 and no run of five above
-    // 0.63; another text's median lies at 0.64 to 0.72, its runs at 0.65 to
-    // 0.75.
+    // right text has a median ratio of 0.53 to 0.59 and runs of five up to
+    // 0.67 (a stretch of one voice far from the synthesiser's in 30 minutes);
+    // another text's median lies at 0.64 to 0.72, its runs at 0.73 to 0.75.
     float maxMedianRatio = 0.635f;
-    float maxRunRatio = 0.66f;
+    float maxRunRatio = 0.69f;
     int run = 5;
 };
 
