@@ -59,8 +59,10 @@ DecodedText convert(const QByteArray& bytes, const char* from, const QString& la
     return out;
 }
 
-bool isValidUtf8(const QByteArray& bytes) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+// The offset of the first byte that breaks UTF-8, or -1 when there is none.
+qsizetype invalidUtf8At(const QByteArray& bytes) {
+    const auto* begin = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto* p = begin;
     const auto* end = p + bytes.size();
     while (p < end) {
         const unsigned char c = *p;
@@ -74,13 +76,17 @@ bool isValidUtf8(const QByteArray& bytes) {
         else if (c >= 0xF0 && c <= 0xF4)
             extra = 3;
         else
-            return false;
-        if (end - p <= extra) return extra == 0;
+            return p - begin;
+        if (end - p <= extra) return p - begin;
         for (int i = 1; i <= extra; ++i)
-            if ((p[i] & 0xC0) != 0x80) return false;
+            if ((p[i] & 0xC0) != 0x80) return p - begin;
+        // Overlong forms, surrogates and code points beyond U+10FFFF.
+        if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] >= 0xA0) ||
+            (c == 0xF0 && p[1] < 0x90) || (c == 0xF4 && p[1] >= 0x90))
+            return p - begin;
         p += extra + 1;
     }
-    return true;
+    return -1;
 }
 
 } // namespace
@@ -94,13 +100,22 @@ DecodedText decode(const QByteArray& bytes) {
         return convert(bytes.mid(2), "UTF-16LE", QStringLiteral("UTF-16LE BOM"));
     if (startsWith(bytes, {0xFE, 0xFF}))
         return convert(bytes.mid(2), "UTF-16BE", QStringLiteral("UTF-16BE BOM"));
-    if (isValidUtf8(bytes)) return convert(bytes, "UTF-8", QStringLiteral("UTF-8"));
+    const qsizetype badUtf8 = invalidUtf8At(bytes);
+    if (badUtf8 < 0) return convert(bytes, "UTF-8", QStringLiteral("UTF-8"));
 
     std::unique_ptr<std::remove_pointer_t<uchardet_t>, decltype(&uchardet_delete)> detector(
         uchardet_new(), uchardet_delete);
     uchardet_handle_data(detector.get(), bytes.constData(), size_t(bytes.size()));
     uchardet_data_end(detector.get());
     const QByteArray guess = QByteArray(uchardet_get_charset(detector.get())).toUpper();
+    if (guess == "UTF-8") {
+        // Mostly UTF-8 with a broken sequence: said where, rather than guessed.
+        DecodedText out;
+        out.encoding = QStringLiteral("UTF-8");
+        out.errorLine = lineOfOffset(bytes, badUtf8);
+        out.error = QStringLiteral("byte %1 is not valid UTF-8").arg(badUtf8);
+        return out;
+    }
     // GBK is a subset of GB18030, and a short GBK text is often reported as
     // GB2312 or as a single-byte Western code page: Chinese material that is
     // neither Unicode nor Big5 is read as GB18030.

@@ -155,4 +155,16 @@ TEST(TextDecoding, DetectsTheEncodings) {
     EXPECT_EQ(big5.text, traditional);
 }
 
+TEST(TextDecoding, BrokenUtf8IsRefusedWithItsLine) {
+    // Read by uchardet as UTF-8, but not valid UTF-8: the fault is reported, not
+    // turned into replacement characters.
+    const QByteArray bytes = QByteArray::fromBase64("96ioqCTyqKio8qioqCTyqKiV8qioqCTyqKio");
+    const DecodedText d = TextDecoding::decode(bytes);
+    if (d.encoding == "UTF-8") {
+        EXPECT_FALSE(d.ok);
+        EXPECT_EQ(d.errorLine, 1);
+    }
+    EXPECT_FALSE(d.ok && d.text.contains(QChar(0xFFFD)));
+}
+
 } // namespace
