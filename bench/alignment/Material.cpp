@@ -3,11 +3,13 @@
 #include "AudioCoding.h"
 #include "AudioDecode.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <cmath>
+#include <cstdio>
 #include <random>
 
 namespace {
@@ -30,17 +32,21 @@ Samples fliteClip(const QString& text, const QString& voice, double stretch,
             .toHex();
     const QString path = cacheDir + u'/' + QString::fromLatin1(key) + QStringLiteral(".wav");
     if (!QFile::exists(path)) {
+        // Tests run side by side may make the same clip: each writes its own
+        // file and the rename puts one of them in place whole.
+        const QString part =
+            path + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
         QProcess flite;
         flite.start(QStringLiteral("flite"),
                     {QStringLiteral("-voice"), voice, QStringLiteral("--setf"),
                      QStringLiteral("duration_stretch=%1").arg(stretch, 0, 'f', 2),
-                     QStringLiteral("-t"), text, QStringLiteral("-o"), path + ".part"});
+                     QStringLiteral("-t"), text, QStringLiteral("-o"), part});
         if (!flite.waitForFinished(60000) || flite.exitCode() != 0) {
             *error = QStringLiteral("flite failed: ") +
                      QString::fromLocal8Bit(flite.readAllStandardError());
             return {};
         }
-        QFile::rename(path + ".part", path);
+        std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData());
     }
     DecodedAudio audio = decodeAudioFile(path, kRate);
     if (!audio.ok) *error = audio.error;
@@ -52,6 +58,8 @@ Samples musicIntro(double seconds, const QString& cacheDir, QString* error) {
     const QString path = cacheDir + QStringLiteral("/intro-%1.wav").arg(seconds, 0, 'f', 1);
     if (!QFile::exists(path)) {
         // A plucked arpeggio with a soft pad under it, repeated.
+        const QString part =
+            path + QStringLiteral(".%1.part.wav").arg(QCoreApplication::applicationPid());
         QProcess sox;
         const double bar = 1.2;
         const int repeats = std::max(0, int(std::ceil(seconds / bar)) - 1);
