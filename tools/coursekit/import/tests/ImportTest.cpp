@@ -1,4 +1,5 @@
 // coursekit import end to end: files written, and nothing written on a fault.
+#include "AudioDecode.h"
 #include "Book.h"
 #include "FolderTransaction.h"
 #include "Lesson.h"
@@ -184,6 +185,30 @@ TEST_F(Import, GbkLrcWithOffsetAndATimedTranslation) {
         EXPECT_NEAR(lesson.sentences[i].Start, material.truth[i].start, 0.05);
         EXPECT_NEAR(lesson.sentences[i].End, material.truth[i].end, 0.05);
     }
+}
+
+TEST_F(Import, TheSoundTrackOfAVideoIsTaken) {
+    const QString video = dir.filePath("talk.mp4");
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg",
+                 {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=5",
+                  "-i", wav, "-shortest", "-c:v", "mpeg4", "-c:a", "aac", video});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+    ASSERT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
+    ImportRequest r = request();
+    r.audio = video;
+    const ImportResult result = importLesson(r);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(result.title, "talk");
+    const auto parsed = Lesson::parse(*TextFileStore::Load(folder + "/book/Mine/2.dat"));
+    ASSERT_TRUE(std::holds_alternative<Lesson>(parsed));
+    const Lesson& lesson = std::get<Lesson>(parsed);
+    ASSERT_EQ(lesson.sentences.size(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(lesson.sentences[i].Start, material.truth[i].start, 0.05);
+    const DecodedAudio mp3 = decodeAudioFile(folder + "/Sound/Mine/2.mp3", 22050);
+    EXPECT_TRUE(mp3.ok && mp3.isMp3);
+    EXPECT_NEAR(mp3.seconds(), material.seconds(), 0.2);
 }
 
 TEST_F(Import, ANewBookGetsItsListAndResults) {
