@@ -191,6 +191,25 @@ bool Importer::timeFromText() {
     for (qsizetype i = 0; i < lines_.size(); ++i)
         sentences_.append({lines_[i].english, lines_[i].chinese, snapped[size_t(i)].start,
                            snapped[size_t(i)].end, lines_[i].line});
+
+    // A text that fits only a small part of what follows its first sentence
+    // may be another recording's, or only part of this one's: worth a word.
+    double sounding = 0;
+    double cursor = snapped.front().start;
+    for (const Pause& p : pauses.pauses()) {
+        if (p.end <= cursor) continue;
+        sounding += std::max(0.0, p.begin - cursor);
+        cursor = p.end;
+    }
+    sounding += std::max(0.0, pauses.duration() - cursor);
+    double covered = 0;
+    for (const TimeSpan& t : snapped)
+        covered += t.end - t.start;
+    if (sounding > 20 && covered < 0.6 * sounding)
+        result_.warnings.append(QStringLiteral("the text covers %1 s of the %2 s of sound after "
+                                               "its first sentence; is it the whole text?")
+                                    .arg(std::lround(covered))
+                                    .arg(std::lround(sounding)));
     return true;
 }
 
