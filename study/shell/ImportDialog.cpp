@@ -219,7 +219,15 @@ void ImportDialog::importFinished(const ImportResult& result) {
     }
     progress_->setValue(100);
     emit imported(result.book, result.lessonNumber);
-    accept();
+    if (result.warnings.isEmpty()) {
+        accept();
+        return;
+    }
+    // The lesson is there; what the learner should know about it stays on screen.
+    message_->setText(QStringLiteral("已导入第 %1 课。请注意：\n").arg(result.lessonNumber) +
+                      result.warnings.join(u'\n'));
+    start_->setEnabled(false);
+    cancel_->setText(QStringLiteral("关闭"));
 }
 
 void ImportDialog::reject() {

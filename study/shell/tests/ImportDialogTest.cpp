@@ -112,6 +112,35 @@ TEST(ImportDialog, CancelStopsTheImportAndWritesNothing) {
     EXPECT_FALSE(d.isVisible());
 }
 
+TEST(ImportDialog, WarningsStayOnScreenAfterTheImport) {
+    TestCourse course;
+    MaterialOptions o;
+    o.sentences = 12;
+    o.seed = 10;
+    const Material m = makeMaterial(o);
+    ASSERT_TRUE(m.ok) << m.error.toStdString();
+    QTemporaryDir dir;
+    const QString audio = dir.filePath("long.wav");
+    writeMaterialWav(m, audio);
+    const QString text = dir.filePath("part.txt");
+    QFile f(text);
+    f.open(QIODevice::WriteOnly);
+    f.write(m.sentences.mid(0, 3).join("\n").toUtf8()); // a quarter of what is said
+    f.close();
+    ImportDialog d(ProgramFolder(course.dir.path()), course.book);
+    d.show();
+    fill(d, audio, ImportDialog::Transcript, text, course.book, "part");
+    QSignalSpy imported(&d, &ImportDialog::imported);
+    QTest::mouseClick(d.startButton(), Qt::LeftButton);
+    ASSERT_TRUE(imported.wait(120000)) << d.messageLabel()->text().toStdString();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(d.messageLabel()->text().contains("is it the whole text?"))
+        << d.messageLabel()->text().toStdString();
+    EXPECT_EQ(d.cancelButton()->text(), "关闭");
+    QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(d.isVisible());
+}
+
 TEST(ImportDialog, TheBookChooserListsTheStudyBooksThenEveryOtherBookSorted) {
     TestCourse course;
     course.write("\\SETTING\\BookList\\Zeta.dat", "^z^");
