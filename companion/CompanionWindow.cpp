@@ -1,5 +1,6 @@
 #include "CompanionWindow.h"
 
+#include "BookCatalogue.h"
 #include "CompanionMenu.h"
 #include "InterfaceSounds.h"
 #include "Notifier.h"
@@ -267,6 +268,9 @@ void CompanionWindow::AR5_Click() {
 
 QString CompanionWindow::book() const {
     return course_.book;
+}
+QStringList CompanionWindow::books() const {
+    return bookCatalogue(folder_);
 }
 QStringList CompanionWindow::lessonTitles() const {
     return course_.titles;

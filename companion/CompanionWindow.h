@@ -52,6 +52,7 @@ public:
 
     // CompanionControl, for the settings dialog.
     QString book() const override;
+    QStringList books() const override;
     QStringList lessonTitles() const override;
     int startLesson() const override;
     QString endLesson() const override;

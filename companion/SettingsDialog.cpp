@@ -137,7 +137,7 @@ Form2::Form2(CompanionControl& control, QWidget* parent)
     text_ = control_.textColour();
     paintSwatch(backSwatch_, background_);
     paintSwatch(textSwatch_, text_);
-    books_->addItems(CompanionCourse::books());
+    books_->addItems(control_.books());
     selectText(books_, control_.book());
     repeats_->addItems(repeatChoices());
     selectText(repeats_, control_.repeatValue());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CompanionCourse.h"
+
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -16,6 +18,8 @@ class CompanionControl {
 public:
     virtual ~CompanionControl() = default;
     virtual QString book() const = 0;
+    // The books the dialog offers (bookCatalogue of the program folder).
+    virtual QStringList books() const { return CompanionCourse::books(); }
     virtual QStringList lessonTitles() const = 0;
     virtual int startLesson() const = 0; // HN
     virtual QString endLesson() const = 0;

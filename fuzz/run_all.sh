@@ -15,7 +15,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 status=0
-for target in store_reader lesson caret_list settings; do
+for target in store_reader lesson caret_list settings text_decoding subtitles; do
     exe="$build/fuzz/fuzz_$target"
     if [ ! -x "$exe" ]; then
         echo "fuzz: $exe is missing (configure with CC=clang CXX=clang++ -DSPOKEN_FUZZ=ON)" >&2

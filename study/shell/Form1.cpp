@@ -6,6 +6,7 @@
 #include "DictationWiring.h"
 #include "DrawnToggle.h"
 #include "FirstLaunchTip.h"
+#include "ImportDialog.h"
 #include "InterfaceSounds.h"
 #include "Launcher.h"
 #include "LessonAudioPlayer.h"
@@ -95,6 +96,7 @@ Form1::Form1(Environment env)
     modes_ = new StudyModes(this, &state_, presenter_, playback_, panels_);
     chooser_ = new LessonChooser(this, folder_, &state_, player_, presenter_, modes_, panels_,
                                  chrome_->lessonTitle(), notifier_);
+    ImportDialog::attach(chooser_, folder_);
     tip_ = new FirstLaunchTip(panels_->Picture14, presenter_->Label1, this);
     keys_ = new ShortcutKeys(this, &state_, presenter_, playback_);
     soundEngine_ = std::move(env.soundEngine);

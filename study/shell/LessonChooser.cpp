@@ -1,5 +1,6 @@
 #include "LessonChooser.h"
 
+#include "BookCatalogue.h"
 #include "Design.h"
 #include "Lesson.h"
 #include "LessonAudioPlayer.h"
@@ -55,7 +56,7 @@ QString LessonChooser::bookName() const {
 
 void LessonChooser::fillBooks() {
     combo1_->clear();
-    combo1_->addItems(studyBooks());
+    combo1_->addItems(bookCatalogue(folder_));
 }
 
 void LessonChooser::showBook(const QString& name) {

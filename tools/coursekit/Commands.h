@@ -10,3 +10,4 @@ int runCheck(const QStringList& args);
 int runBuild(const QStringList& args);  // build/CourseBuild.cpp
 int runDict(const QStringList& args);   // dict/DictCommands.cpp
 int runLookup(const QStringList& args); // dict/DictCommands.cpp
+int runImport(const QStringList& args); // import/ImportCommand.cpp

@@ -9,8 +9,10 @@ void usage() {
                "       coursekit save FILE          (UTF-8 text on standard input)\n"
                "       coursekit check FOLDER\n"
                "       coursekit build SOURCE FOLDER\n"
-               "       coursekit dict build FOLDER\n"
-               "       coursekit lookup FOLDER WORD\n",
+               "       coursekit dict build FOLDER [--cedict DIR]\n"
+               "       coursekit lookup FOLDER WORD\n"
+               "       coursekit import FOLDER --book BOOK --audio FILE [--subtitles FILE | "
+               "--transcript FILE | --text FILE] [--translation FILE] [--title TITLE] [--cues]\n",
                stderr);
 }
 } // namespace
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
     if (command == "build") return runBuild(args);
     if (command == "dict") return runDict(args);
     if (command == "lookup") return runLookup(args);
+    if (command == "import") return runImport(args);
     usage();
     return 2;
 }
