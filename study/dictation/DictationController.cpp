@@ -167,7 +167,7 @@ QString DictationController::passMark() const {
     return combo5_->currentText();
 }
 
-void DictationController::setStudyMode(int studyMode) {
+void DictationController::setStudyMode(StudyMode studyMode) {
     studyMode_ = studyMode;
 }
 void DictationController::setHasNextSentence(bool enabled) {
@@ -254,7 +254,7 @@ void DictationController::showResult(const QString& text) {
 }
 
 void DictationController::Text2_KeyPress(int keyAscii) {
-    if (studyMode() == 8) {
+    if (studyMode() == StudyMode::Dictation) {
         // A hint lasts until the next key.
         if (w_.label1) w_.label1->hide();
         if (w_.label39) w_.label39->show();
@@ -273,7 +273,7 @@ void DictationController::CheckTyping() {
 
     if (!check.correct) {
         playSound(QStringLiteral("wrong.wav"));
-        if (studyMode() == 8) {
+        if (studyMode() == StudyMode::Dictation) {
             DictationCounters c = counters();
             c.addError();
             writeCounters(c);
@@ -282,11 +282,11 @@ void DictationController::CheckTyping() {
     }
 
     if (hasNextSentence()) {
-        if (studyMode() == 1) {
+        if (studyMode() == StudyMode::Sentence) {
             emit nextSentenceRequested();
             return;
         }
-        if (studyMode() != 8) return;
+        if (studyMode() != StudyMode::Dictation) return;
         const std::optional<QString> score = scorePassedSentence();
         if (!score) return;
         showResult(passMessage(*score));
@@ -295,11 +295,11 @@ void DictationController::CheckTyping() {
         return;
     }
 
-    if (studyMode() == 1) {
+    if (studyMode() == StudyMode::Sentence) {
         if (notifier_) notifier_->information(messageParent(), kFinishedTitle, kFinishedMessage);
         return;
     }
-    if (studyMode() != 8) return;
+    if (studyMode() != StudyMode::Dictation) return;
     // Once the lesson is complete, its last sentence counts no more.
     if (!progress_ || progress_->sentenceCount() <= progress_->done()) return;
     const std::optional<QString> score = scorePassedSentence();

@@ -2,6 +2,7 @@
 
 #include "DictationCheck.h"
 #include "ProgramFolder.h"
+#include "StudyMode.h"
 
 #include <QObject>
 #include <QString>
@@ -36,7 +37,7 @@ struct DictationWidgets {
     QListWidget* lessonList = nullptr;
     // Read live when given: the window's StudyMode, so that a tab click
     // needs no call of setStudyMode.
-    std::function<int()> studyMode = nullptr;
+    std::function<StudyMode()> studyMode = nullptr;
     // Read live when given, before the next-sentence button: whether the
     // current sentence is not the lesson's last. The button is enabled on
     // the last sentence too after a restart at sentence 1, which would keep
@@ -63,13 +64,13 @@ public:
     QString passMark() const;
     QComboBox* passMarkBox() const { return combo5_; }
     QPushButton* button(int commandNumber) const; // 22 .. 25, 28
-    int studyMode() const { return w_.studyMode ? w_.studyMode() : studyMode_; }
+    StudyMode studyMode() const { return w_.studyMode ? w_.studyMode() : studyMode_; }
     bool hasNextSentence() const;
     QString lessonTitle() const;
 
 public slots:
-    // StudyMode: 1 sentence study, 8 dictation; other modes only check.
-    void setStudyMode(int studyMode);
+    // Sentence study and dictation; other modes only check.
+    void setStudyMode(StudyMode studyMode);
     // Without a next-sentence button: false exactly on the lesson's last sentence.
     void setHasNextSentence(bool enabled);
     // Without a lesson list: the title starred when the lesson is passed.
@@ -127,7 +128,7 @@ private:
     QLabel* label29_;
     QLabel* label30_;
     QComboBox* combo5_;
-    int studyMode_ = 1;
+    StudyMode studyMode_ = StudyMode::Sentence;
     bool hasNext_ = true;
     QString lessonTitle_;
 };

@@ -2,16 +2,24 @@
 
 #include "DrawnToggle.h"
 #include "Notifier.h"
-#include "SentencePlayback.h"
 #include "StudyPanels.h"
+#include "StudySession.h"
+#include "Ui.h"
 #include "VoiceRecorder.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
+#include <cmath>
 
 namespace {
-constexpr int kCompareMode = 5;
+// The label's one-line size for its caption.
+QSize naturalSize(const QLabel* label) {
+    const QFontMetrics fm(label->font());
+    const int m = 2 * label->margin() + 2 * label->frameWidth();
+    return QSize(fm.horizontalAdvance(label->text()) + m + 2, fm.height() + m);
+}
 } // namespace
 
 QString ComparePanel::noDeviceTitle() {
@@ -22,10 +30,9 @@ QString ComparePanel::noDeviceMessage() {
     return QString::fromUtf8("没有找到可用的录音设备，无法录音。请连接麦克风后重新打开本软件。");
 }
 
-ComparePanel::ComparePanel(QWidget* form, StudyState* state, StudyPanels* panels,
-                           SentencePlayback* playback, VoiceRecorder* recorder, Notifier* notifier)
-    : QObject(form), form_(form), state_(state), playback_(playback), recorder_(recorder),
-      notifier_(notifier) {
+ComparePanel::ComparePanel(QWidget* form, StudySession* session, StudyPanels* panels,
+                           VoiceRecorder* recorder, Notifier* notifier)
+    : QObject(form), form_(form), session_(session), recorder_(recorder), notifier_(notifier) {
     setObjectName("ComparePanel");
     auto button = [panels](const char* name) {
         return panels->Picture4->findChild<QPushButton*>(QString::fromLatin1(name));
@@ -38,7 +45,9 @@ ComparePanel::ComparePanel(QWidget* form, StudyState* state, StudyPanels* panels
     Command13 = panels->Command13;
     Command14 = panels->Command14;
     Command15 = panels->Command15;
+    Label10 = panels->Label10;
     Label11 = panels->Label11;
+    Label7_11 = panels->Label7_11;
     Check4 = panels->compareChinese;
 
     // The file may hold a recording of an earlier run: nothing can be
@@ -52,11 +61,12 @@ ComparePanel::ComparePanel(QWidget* form, StudyState* state, StudyPanels* panels
     connect(Command10, &QPushButton::clicked, this, &ComparePanel::Command10_Click);
     connect(Command11, &QPushButton::clicked, this, &ComparePanel::Command11_Click);
     connect(Command12, &QPushButton::clicked, this, &ComparePanel::Command12_Click);
-    // Connected after the sentence navigation, so these run once it has moved.
     connect(Command13, &QPushButton::clicked, this, &ComparePanel::Command13_Click);
     connect(Command14, &QPushButton::clicked, this, &ComparePanel::Command14_Click);
-    // 首句 only moves: the recording buttons keep their states.
-    connect(playback_, &SentencePlayback::sentenceEnded, this, &ComparePanel::sentenceEnded);
+    connect(Command15, &QPushButton::clicked, this, &ComparePanel::Command15_Click);
+    connect(session_, &StudySession::sentencePresented, this, &ComparePanel::showSentence);
+    connect(session_, &StudySession::navigationChanged, this, &ComparePanel::showNavigation);
+    connect(session_->cycle(), &SentenceCycle::playEnded, this, &ComparePanel::sentenceEnded);
     if (recorder_) connect(recorder_, &VoiceRecorder::done, this, &ComparePanel::MMControl1_Done);
     connect(Check4, &DrawnToggle::changed, this, &ComparePanel::Check4_Change);
     Check4_Change(Check4->isOn());
@@ -82,7 +92,7 @@ void ComparePanel::Command10_Click() {
     Command9->setEnabled(true);
     Command12->setEnabled(true);
     if (recorder_) recorder_->stop();
-    playback_->Stop();
+    session_->stop();
 }
 
 void ComparePanel::Command9_Click() {
@@ -96,22 +106,56 @@ void ComparePanel::Command11_Click() {
     // sentence, and the loop goes on from the sentence's end. A recording in
     // progress is left running.
     if (recorder_ && recorder_->isPlaying()) recorder_->stop();
-    playback_->PlaySentence();
+    session_->PlaySentence();
 }
 
 void ComparePanel::Command12_Click() {
     // The sentence gives way to the recording likewise; in the loop the
     // recording's end brings the sentence back.
-    playback_->Stop();
+    session_->stop();
     if (recorder_) recorder_->play();
 }
 
+bool ComparePanel::inCompareMode() const {
+    return session_->inMode(StudyMode::Compare);
+}
+
 void ComparePanel::Command13_Click() {
+    session_->PrevSentence();
     endComparing();
 }
 
 void ComparePanel::Command14_Click() {
+    session_->NextSentence();
     endComparing();
+}
+
+void ComparePanel::Command15_Click() {
+    session_->FirstSentence();
+}
+
+void ComparePanel::showNavigation(bool previous, bool next) {
+    Command13->setEnabled(previous);
+    Command14->setEnabled(next);
+}
+
+void ComparePanel::showSentence() {
+    const int limit = Ui::left(Label7_11) + Ui::width(Label7_11) - 700;
+    Label10->setText(session_->sentence().English);
+    Label10->setWordWrap(false);
+    const QSize natural = naturalSize(Label10);
+    int w = twips(natural.width()), h = twips(natural.height());
+    if (w > limit && limit > 0) {
+        const int divisor = std::max(1, int(std::lround(limit * 0.95)));
+        h = (w / divisor + 1) * h;
+        w = limit;
+        Label10->setWordWrap(true);
+    }
+    Ui::resize(Label10, w, h);
+    Label11->setText(session_->sentence().Chinese);
+    Label11->setWordWrap(true);
+    Ui::resize(Label11, Ui::width(Label10), std::max(Ui::height(Label11), 450));
+    Ui::setTop(Label11, Ui::top(Label10) + Ui::height(Label10) + 200);
 }
 
 void ComparePanel::lessonLoaded() {
@@ -127,17 +171,17 @@ void ComparePanel::forgetRecording() {
 
 void ComparePanel::endComparing() {
     forgetRecording();
-    playback_->Stop();
+    session_->stop();
 }
 
 void ComparePanel::sentenceEnded() {
-    if (state_->StudyMode == kCompareMode && loopActive() && recorder_) recorder_->play();
+    if (inCompareMode() && loopActive() && recorder_) recorder_->play();
 }
 
 void ComparePanel::MMControl1_Done() {
     // Only in this mode: after the learner has moved to another mode, a
     // recording still playing out must not start the sentence there.
-    if (state_->StudyMode == kCompareMode && loopActive()) playback_->PlaySentence();
+    if (inCompareMode() && loopActive()) session_->PlaySentence();
 }
 
 void ComparePanel::Check4_Change(bool on) {

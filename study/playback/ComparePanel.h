@@ -1,7 +1,5 @@
 #pragma once
 
-#include "StudyState.h"
-
 #include <QObject>
 #include <QString>
 
@@ -10,15 +8,15 @@ class Notifier;
 class QLabel;
 class QPushButton;
 class QWidget;
-class SentencePlayback;
 class StudyPanels;
+class StudySession;
 class VoiceRecorder;
 
 // The compare mode's panel Picture4 at work: the learner records himself after
 // the current sentence, hears the recording and lets sentence and recording
-// alternate until he stops. The panel's widgets are laid out by StudyPanels
-// and its texts Label10/Label11 are placed by the sentence presentation; this
-// class gives the eight buttons and the Chinese-line toggle their behaviour.
+// alternate until he stops. The panel's widgets are laid out by StudyPanels;
+// this class shows the session's sentence in Label10/Label11 and gives the
+// eight buttons and the Chinese-line toggle their behaviour.
 //
 // The button states are the state of the mode:
 //   no recording  循环对比 off, 停止 off, 您的发音 off
@@ -29,11 +27,9 @@ class VoiceRecorder;
 class ComparePanel : public QObject {
     Q_OBJECT
 public:
-    // None of the pointers is owned. The previous/next/first buttons are
-    // already connected to the sentence navigation; the handlers here run
-    // after it, as they are connected later.
-    ComparePanel(QWidget* form, StudyState* state, StudyPanels* panels, SentencePlayback* playback,
-                 VoiceRecorder* recorder, Notifier* notifier);
+    // None of the pointers is owned.
+    ComparePanel(QWidget* form, StudySession* session, StudyPanels* panels, VoiceRecorder* recorder,
+                 Notifier* notifier);
 
     bool loopActive() const;
     VoiceRecorder* recorder() const { return recorder_; }
@@ -58,10 +54,15 @@ public slots:
     void Command10_Click(); // stop recording, playing and the loop
     void Command11_Click(); // the lesson's sentence
     void Command12_Click(); // the recording, from its start
-    // After the sentence navigation has moved: a new sentence needs a new
-    // recording before it can be compared.
+    // Previous and next: a new sentence needs a new recording before it can
+    // be compared.
     void Command13_Click();
     void Command14_Click();
+    // First: the recording buttons keep their states.
+    void Command15_Click();
+    // The session's sentence, wrapped to the panel.
+    void showSentence();
+    void showNavigation(bool previous, bool next);
     // Another lesson was loaded (its audio is already stopped): a recording
     // of the old sentence is not compared with the new one.
     void lessonLoaded();
@@ -76,9 +77,12 @@ private:
     void forgetRecording();
     void endComparing();
 
+    bool inCompareMode() const;
+
     QWidget* form_;
-    StudyState* state_;
-    SentencePlayback* playback_;
+    StudySession* session_;
+    QLabel* Label10 = nullptr;
+    QLabel* Label7_11 = nullptr;
     VoiceRecorder* recorder_;
     Notifier* notifier_;
     bool toldNoDevice_ = false;

@@ -9,10 +9,9 @@
 #include "Lesson.h"
 #include "LessonChooser.h"
 #include "LessonExporter.h"
-#include "SentencePlayback.h"
 #include "SentencePresenter.h"
 #include "StudyPanels.h"
-#include "StudyState.h"
+#include "StudySession.h"
 #include "Ui.h"
 #include "WordPanel.h"
 #include "WordPlayer.h"
@@ -83,9 +82,9 @@ DictationWiring::DictationWiring(DictationParts parts, QObject* parent)
     w.frame13 = panels->Frame13;
     w.nextSentenceButton = presenter->Command1;
     w.lessonList = parts_.chooser->List1();
-    StudyState* state = parts_.state;
-    w.studyMode = [state] { return state->StudyMode; };
-    w.moreSentences = [presenter] { return presenter->SentenceNo() < presenter->SentenceCount(); };
+    StudySession* session = parts_.session;
+    w.studyMode = [session] { return session->mode(); };
+    w.moreSentences = [session] { return session->sentenceNo() < session->sentenceCount(); };
     controller_ = new DictationController(w, parts_.folder, parts_.sounds, parts_.notifier,
                                           progress_, results_, this);
     exporter_ = new LessonExporter(parts_.form, this);
@@ -100,12 +99,12 @@ DictationWiring::DictationWiring(DictationParts parts, QObject* parent)
                 ensureDictionary();
                 panel_->openForWord(word, globalPos);
             });
-    connect(controller_, &DictationController::playSentenceRequested, parts_.playback,
-            &SentencePlayback::PlaySentence);
-    connect(controller_, &DictationController::nextSentenceRequested, presenter,
-            &SentencePresenter::NextSentence);
-    connect(progress_, &DictationProgress::firstSentenceRequested, presenter,
-            &SentencePresenter::FirstSentence);
+    connect(controller_, &DictationController::playSentenceRequested, session,
+            &StudySession::PlaySentence);
+    connect(controller_, &DictationController::nextSentenceRequested, session,
+            &StudySession::NextSentence);
+    connect(progress_, &DictationProgress::firstSentenceRequested, session,
+            &StudySession::FirstSentence);
     QPlainTextEdit* text2 = panels->Text2;
     connect(results_, &BookResultsPanel::focusTypingBoxRequested, text2,
             [text2] { text2->setFocus(); });
@@ -131,8 +130,11 @@ void DictationWiring::ensureDictionary() {
 }
 
 void DictationWiring::sentencePresented() {
+    parts_.panels->resetDictationCounters();
+    parts_.panels->Text2->clear();
+    parts_.panels->Text2->setFocus();
     if (parts_.phraseList) strip_->setPhraseList(parts_.phraseList());
-    strip_->LayOutSentenceWords(parts_.presenter->Label1->text());
+    strip_->LayOutSentenceWords(parts_.session->sentence().English);
     controller_->sentencePresented();
 }
 
@@ -145,7 +147,7 @@ void DictationWiring::syncBook(bool chosen) {
 
 void DictationWiring::updateExport() {
     QStringList english, chinese;
-    const QString& text = parts_.presenter->LessonText();
+    const QString& text = parts_.session->lessonText();
     if (!text.isEmpty()) {
         const auto parsed = Lesson::parse(text);
         if (const Lesson* lesson = std::get_if<Lesson>(&parsed)) {

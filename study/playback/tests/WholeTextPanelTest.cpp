@@ -48,7 +48,7 @@ TEST_F(PanelTest, RecallChineseStyleAndClicks) {
     EXPECT_TRUE(hidden("Label8", 5));
     EXPECT_EQ(rig.engine.count("play"), 0);
     // The Chinese line itself toggles as well.
-    rig.playback->EndWatchTimer()->stop();
+    rig.cycle()->endWatchTimer()->stop();
     rig.panel()->Label8_MouseDown(6);
     rig.panel()->Label8_MouseUp(6);
     EXPECT_FALSE(hidden("Label8", 6));
@@ -108,7 +108,7 @@ TEST_F(PanelTest, ResetHidesTheRecalledLinesAgainAndScrollsToTheTop) {
         rig.click(rig.panels->Command33);
         ASSERT_LT(rig.scroll()->listTop(), 0);
         rig.click(rig.element("Image2", 2)); // something plays
-        ASSERT_TRUE(rig.playback->EndWatchTimer()->isActive());
+        ASSERT_TRUE(rig.cycle()->endWatchTimer()->isActive());
         const bool underline3 = underlined(3);
 
         rig.click(rig.panels->Command16);
@@ -119,7 +119,7 @@ TEST_F(PanelTest, ResetHidesTheRecalledLinesAgainAndScrollsToTheTop) {
         }
         EXPECT_EQ(rig.scroll()->listTop(), 0);
         EXPECT_EQ(rig.scroll()->thumbTop(), 255);
-        EXPECT_FALSE(rig.playback->EndWatchTimer()->isActive());
+        EXPECT_FALSE(rig.cycle()->endWatchTimer()->isActive());
         EXPECT_FALSE(rig.engine.playing);
         EXPECT_EQ(underlined(3), underline3); // underlines stay
     }
@@ -137,18 +137,18 @@ TEST_F(PanelTest, PlayIconClickPlaysTheRowWithSounds) {
     EXPECT_EQ(rig.ups(), 1);
     EXPECT_DOUBLE_EQ(rig.player.SentenceStart, 5.0);
     EXPECT_DOUBLE_EQ(rig.player.SentenceEnd, 5.5);
-    EXPECT_TRUE(rig.playback->EndWatchTimer()->isActive());
+    EXPECT_TRUE(rig.cycle()->endWatchTimer()->isActive());
     EXPECT_TRUE(underlined(5));
     EXPECT_EQ(underlines(), 1);
-    EXPECT_EQ(rig.panel()->ReadRow, 0); // the icon does not choose the row
+    EXPECT_EQ(rig.session.ReadRow, 0); // the icon does not choose the row
 }
 
 TEST_F(PanelTest, EnglishLineClickInWholeTextPlaysAndChoosesTheRow) {
     rig.tab(2);
-    rig.playback->PlayCount = 3;
+    rig.cycle()->PlayCount = 3;
     rig.click(rig.element("Label6", 7));
-    EXPECT_EQ(rig.panel()->ReadRow, 7);
-    EXPECT_EQ(rig.playback->PlayCount, 0);
+    EXPECT_EQ(rig.session.ReadRow, 7);
+    EXPECT_EQ(rig.cycle()->PlayCount, 0);
     EXPECT_DOUBLE_EQ(rig.player.SentenceStart, 7.0);
     EXPECT_TRUE(underlined(7));
     EXPECT_EQ(rig.downs() + rig.ups(), 0); // silent in this mode

@@ -29,7 +29,7 @@ struct KeysTest : ::testing::Test {
         QWidget* target = w->form->focusWidget() ? w->form->focusWidget() : w->form.get();
         QTest::keyClick(target, Qt::Key(k));
     }
-    int sentence() const { return w->form->presenter()->SentenceNo(); }
+    int sentence() const { return w->form->session()->sentenceNo(); }
 };
 
 TEST_F(KeysTest, PageKeysAndF1MoveThroughTheLesson) {
@@ -68,7 +68,7 @@ TEST_F(KeysTest, FunctionKeysByMode) {
     engine->calls.clear();
     key(Qt::Key_F7); // mode 1: read
     EXPECT_EQ(engine->count("play"), 1);
-    EXPECT_TRUE(w->form->playback()->EndWatchTimer()->isActive());
+    EXPECT_TRUE(w->form->session()->cycle()->endWatchTimer()->isActive());
 
     QTest::mouseClick(w->form->modes()->tab(2), Qt::LeftButton);
     engine->calls.clear();
