@@ -233,7 +233,7 @@ TEST_F(WindowTest, F9WithTheEnglishHiddenRevealsItAndTheLastSentenceSaysDone) {
 }
 
 TEST(CompanionNotifier, NoticesNeitherBlockTheWindowNorPileUp) {
-    Notifier n;
+    CompanionNotices n;
     n.inform(QStringLiteral("提示"), "first");
     n.inform(QStringLiteral("提示"), "second");
     QList<QMessageBox*> boxes;
