@@ -64,7 +64,7 @@ ComparePanel::ComparePanel(QWidget* form, StudySession* session, StudyPanels* pa
     connect(Command13, &QPushButton::clicked, this, &ComparePanel::Command13_Click);
     connect(Command14, &QPushButton::clicked, this, &ComparePanel::Command14_Click);
     connect(Command15, &QPushButton::clicked, this, &ComparePanel::Command15_Click);
-    connect(session_, &StudySession::sentencePresented, this, &ComparePanel::showSentence);
+    connect(session_, &StudySession::sentencePresented, this, &ComparePanel::sentencePresented);
     connect(session_, &StudySession::navigationChanged, this, &ComparePanel::showNavigation);
     connect(session_->cycle(), &SentenceCycle::playEnded, this, &ComparePanel::sentenceEnded);
     if (recorder_) connect(recorder_, &VoiceRecorder::done, this, &ComparePanel::MMControl1_Done);
@@ -122,12 +122,21 @@ bool ComparePanel::inCompareMode() const {
 
 void ComparePanel::Command13_Click() {
     session_->PrevSentence();
-    endComparing();
 }
 
 void ComparePanel::Command14_Click() {
     session_->NextSentence();
-    endComparing();
+}
+
+void ComparePanel::sentencePresented(bool moved) {
+    showSentence();
+    if (!moved) return;
+    // Whatever moved the sentence (these buttons, the keys, 首句, the other
+    // modes' buttons), a take of the previous sentence is no model for it.
+    if (inCompareMode())
+        endComparing();
+    else
+        forgetRecording();
 }
 
 void ComparePanel::Command15_Click() {

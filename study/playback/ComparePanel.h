@@ -24,6 +24,7 @@ class VoiceRecorder;
 //   recorded      循环对比 on,  停止 off, 您的发音 on
 //   looping       循环对比 off, 停止 on,  您的发音 on
 // The loop is active exactly while Command9 is disabled and Command12 enabled.
+// Any change of the sentence, by whatever route, returns to "no recording".
 class ComparePanel : public QObject {
     Q_OBJECT
 public:
@@ -54,12 +55,12 @@ public slots:
     void Command10_Click(); // stop recording, playing and the loop
     void Command11_Click(); // the lesson's sentence
     void Command12_Click(); // the recording, from its start
-    // Previous and next: a new sentence needs a new recording before it can
-    // be compared.
     void Command13_Click();
     void Command14_Click();
-    // First: the recording buttons keep their states.
     void Command15_Click();
+    // The session presented a sentence; when it is another one than before,
+    // it needs a new recording before it can be compared.
+    void sentencePresented(bool moved);
     // The session's sentence, wrapped to the panel.
     void showSentence();
     void showNavigation(bool previous, bool next);

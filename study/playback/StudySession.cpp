@@ -34,6 +34,7 @@ void StudySession::setSentenceNo(int n) {
 
 void StudySession::beginLesson(const QString& lessonText, int sentenceCount) {
     lessonText_ = lessonText;
+    presentedStart_ = -1;
     sentenceCount_ = sentenceCount;
     recordStart_ = recordEnd_ = 0; // the leading "*"
     setSentenceNo(0);
@@ -46,6 +47,7 @@ void StudySession::clearLesson() {
     recordStart_ = recordEnd_ = 0;
     sentenceCount_ = 0;
     sentence_ = Sentence{};
+    presentedStart_ = -1;
     if (player_) player_->setSentenceTimes(0, 0);
     setSentenceNo(0);
     setNavigation(false, false);
@@ -53,12 +55,18 @@ void StudySession::clearLesson() {
     emit sentencePresented(true);
 }
 
-void StudySession::present() {
+void StudySession::takeRecord() {
     cycle_.PlayCount = 0;
     sentence_ =
         SentenceRecord::split(SentenceRecord::between(lessonText_, recordStart_, recordEnd_));
     if (player_) player_->setSentenceTimes(sentence_.Start, sentence_.End);
-    emit sentencePresented(false);
+    const bool moved = recordStart_ != presentedStart_;
+    presentedStart_ = recordStart_;
+    emit sentencePresented(moved);
+}
+
+void StudySession::present() {
+    takeRecord();
 }
 
 void StudySession::NextSentence() {
@@ -68,11 +76,7 @@ void StudySession::NextSentence() {
     recordStart_ = recordEnd_;
     recordEnd_ = next;
     setSentenceNo(sentenceNo_ + 1);
-    cycle_.PlayCount = 0;
-    sentence_ =
-        SentenceRecord::split(SentenceRecord::between(lessonText_, recordStart_, recordEnd_));
-    if (player_) player_->setSentenceTimes(sentence_.Start, sentence_.End);
-    emit sentencePresented(true);
+    takeRecord();
     setNavigation(true, sentenceNo_ == sentenceCount_ ? false : next_);
     if (mode_ == StudyMode::Dictation || (mode_ == StudyMode::Sentence && readCount() > 0))
         PlaySentence();
@@ -84,11 +88,7 @@ void StudySession::PrevSentence() {
     recordEnd_ = recordStart_;
     recordStart_ = previous;
     setSentenceNo(sentenceNo_ - 1);
-    cycle_.PlayCount = 0;
-    sentence_ =
-        SentenceRecord::split(SentenceRecord::between(lessonText_, recordStart_, recordEnd_));
-    if (player_) player_->setSentenceTimes(sentence_.Start, sentence_.End);
-    emit sentencePresented(true);
+    takeRecord();
     setNavigation(sentenceNo_ != 1, true);
     if (mode_ == StudyMode::Sentence && readCount() > 0) PlaySentence();
 }
@@ -125,6 +125,10 @@ void StudySession::clickTab(int k) {
     }
     if (mode_ != StudyMode::Dictation && player_) player_->VoicePause();
     cycle_.endWatchTimer()->stop();
+    // A row played in the whole text set the player to that row; the compare
+    // panel shows the current sentence, so that is the one it plays.
+    if (mode_ == StudyMode::Compare && player_)
+        player_->setSentenceTimes(sentence_.Start, sentence_.End);
     applyMode();
     if (mode_ == StudyMode::Dictation) {
         emit dictationRestarting();

@@ -140,6 +140,8 @@ private:
     void setSentenceNo(int n);
     void setReading(bool reading, bool continueOffered);
     void repeatsDone();
+    // The record between recordStart_ and recordEnd_ becomes the sentence.
+    void takeRecord();
 
     LessonAudioPlayer* player_;
     int playerKind_;
@@ -152,6 +154,7 @@ private:
     qsizetype recordStart_ = 0;
     qsizetype recordEnd_ = 0;
     Sentence sentence_;
+    qsizetype presentedStart_ = -1; // the record last presented; -1 none
     bool next_ = false;
     bool previous_ = false;
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -115,7 +116,10 @@ TEST_F(CompareTest, TheStateTable) {
         {"Command10", "101"}, //
         {"Command9", "011"},  // recorded -> looping
         {"Command10", "101"}, // looping -> recorded
-        {"Command15", "101"}, // 首句 keeps the recording buttons
+        {"Command15", "000"}, // 首句 moving to sentence 1 -> no recording
+        {"Command8", "010"},  //
+        {"Command10", "101"}, //
+        {"Command15", "101"}, // 首句 on sentence 1 keeps the recording
         {"Command14", "000"}, // a sentence change -> no recording
         {"Command8", "010"},  //
         {"Command10", "101"}, //
@@ -134,8 +138,15 @@ TEST_F(CompareTest, TheStateTable) {
     rig.session.NextSentence(); // sentence 2, so that 上一句 can be pressed
     for (const Step& s : steps) {
         auto* b = rig.panels->Picture4->findChild<QPushButton*>(s.press);
-        if (b == panel->Command13 && rig.session.sentenceNo() == 1)
-            rig.session.NextSentence(); // moves without touching the recording buttons
+        if (b == panel->Command13 && rig.session.sentenceNo() == 1) {
+            // Move on and make the recording state of the step again.
+            const std::string before = buttons();
+            rig.session.NextSentence();
+            if (before != "000") click(panel->Command8);
+            if (before == "101" || before == "011") click(panel->Command10);
+            if (before == "011") click(panel->Command9);
+            ASSERT_EQ(buttons(), before);
+        }
         ASSERT_TRUE(b->isEnabled()) << s.press;
         click(b);
         EXPECT_EQ(buttons(), s.after) << "after " << s.press;
@@ -299,9 +310,7 @@ TEST_F(CompareTest, OnceWithoutTheLoop) {
     EXPECT_EQ(sentencePlays(), 1) << "no loop: the recording plays alone";
 }
 
-TEST_F(CompareTest, FirstSentenceKeepsTheLoopButtons) {
-    rig.session.NextSentence();
-    rig.session.NextSentence();
+TEST_F(CompareTest, FirstSentenceOnTheFirstKeepsTheLoopButtons) {
     record(samples(800, 0));
     click(panel->Command9);
     click(panel->Command15);
@@ -309,6 +318,37 @@ TEST_F(CompareTest, FirstSentenceKeepsTheLoopButtons) {
     EXPECT_EQ(buttons(), "011");
     EXPECT_FALSE(panel->Command13->isEnabled());
     EXPECT_TRUE(panel->Command14->isEnabled());
+}
+
+// Every route to another sentence asks for a new recording, as the panel's
+// own 上一句 and 下一句 do: the session's steps that PageUp and PageDown take,
+// 首句, and moves made in other modes.
+TEST_F(CompareTest, AnyChangeOfSentenceNeedsANewRecording) {
+    const std::function<void()> routes[] = {
+        [&] { rig.session.NextSentence(); },
+        [&] { rig.session.PrevSentence(); },
+        [&] { click(panel->Command15); },
+    };
+    for (const auto& route : routes) {
+        rig.session.NextSentence();
+        rig.session.NextSentence();
+        record(samples(800, 0));
+        click(panel->Command9); // looping
+        ASSERT_EQ(buttons(), "011");
+        const int before = rig.session.sentenceNo();
+        route();
+        ASSERT_NE(rig.session.sentenceNo(), before);
+        EXPECT_EQ(buttons(), "000");
+        EXPECT_FALSE(sentencePlaying());
+        EXPECT_FALSE(panel->loopActive());
+    }
+    // A move made in another mode is a change too.
+    rig.session.FirstSentence();
+    record(samples(800, 0));
+    clickTab(1);
+    rig.session.NextSentence();
+    clickTab(5);
+    EXPECT_EQ(buttons(), "000");
 }
 
 TEST_F(CompareTest, LeavingTheModeDoesNotStopTheRecorder) {

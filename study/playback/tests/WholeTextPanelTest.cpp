@@ -1,3 +1,4 @@
+#include "ComparePanel.h"
 #include "WholeTextRig.h"
 
 #include <QComboBox>
@@ -21,6 +22,24 @@ struct PanelTest : ::testing::Test {
     }
     bool hand(const char* base, int i) const { return rows->pointerOf(rig.element(base, i)) == 99; }
 };
+
+// After a row play in 全文浏览, 跟读对比 shows the current sentence and plays
+// that one, not the row.
+TEST_F(PanelTest, CompareAfterARowPlayPlaysTheSentenceItShows) {
+    ComparePanel compare(rig.form.get(), &rig.session, rig.panels, nullptr, &rig.notifier);
+    rig.session.NextSentence();
+    rig.tab(2);
+    rig.click(rig.element("Label6", 9));
+    ASSERT_TRUE(rig.engine.calls.contains("seek:9"));
+    rig.tab(5);
+    EXPECT_EQ(rig.panels->Label10->text(), "Sentence 2 here.");
+    rig.engine.calls.clear();
+    QTest::mouseClick(compare.Command11, Qt::LeftButton); // 标准发音
+    EXPECT_EQ(rig.engine.calls, QStringList({"seek:2", "play"}));
+    rig.engine.setPosition(2.4);
+    rig.cycle()->EndWatchTimer_Timer();
+    EXPECT_TRUE(rig.cycle()->endWatchTimer()->isActive()) << "the sentence ends at 2.5, not 9.5";
+}
 
 TEST_F(PanelTest, RecallChineseStyleAndClicks) {
     rig.tab(3);

@@ -1,3 +1,4 @@
+#include "ComparePanel.h"
 #include "Design.h"
 #include "DrawnToggle.h"
 #include "SentencePlayback.h"
@@ -45,6 +46,23 @@ TEST_F(KeysTest, PageKeysAndF1MoveThroughTheLesson) {
     for (int i = 0; i < 15; ++i)
         key(Qt::Key_PageDown);
     EXPECT_EQ(sentence(), 12); // next is disabled on the last
+}
+
+// PageUp in 跟读对比 is a new sentence, as the panel's own 上一句 is: the take
+// of the previous sentence can be neither compared nor played.
+TEST_F(KeysTest, PageUpInCompareAsksForANewRecording) {
+    key(Qt::Key_PageDown);
+    key(Qt::Key_PageDown);
+    QTest::mouseClick(w->form->modes()->tab(5), Qt::LeftButton);
+    ComparePanel* panel = w->form->compare();
+    QTest::mouseClick(panel->Command8, Qt::LeftButton);  // 录音
+    QTest::mouseClick(panel->Command10, Qt::LeftButton); // 停止
+    ASSERT_TRUE(panel->Command9->isEnabled());
+    ASSERT_TRUE(panel->Command12->isEnabled());
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(sentence(), 2);
+    EXPECT_FALSE(panel->Command9->isEnabled());
+    EXPECT_FALSE(panel->Command12->isEnabled());
 }
 
 TEST_F(KeysTest, PageDownIsIgnoredOutsideSentenceStudy) {
