@@ -144,6 +144,7 @@ void StudySession::applyMode() {
     // for the reading to continue starts now.
     cycle_.cancelPause();
     setReading(false, false);
+    holdWhilePaused();
     switch (mode_) {
     case StudyMode::Sentence:
         setRepeatTexts(ReadTimesStudy, PauseSecsStudy);
@@ -253,6 +254,7 @@ void StudySession::autoread() {
         emit rowToShow(r);
     } else {
         setReading(false, continueOffered_);
+        holdWhilePaused();
     }
 }
 
@@ -266,15 +268,21 @@ void StudySession::readAllOrStop() {
         setReading(false, continueOffered_);
         stop();
     }
+    holdWhilePaused();
 }
 
 void StudySession::pauseOrContinue() {
     if (continueOffered_) {
         setReading(reading_, false);
-        if (player_) player_->VoicePlay();
+        // A pause that ended while the reading was held goes on now (the next
+        // play or row); otherwise the row goes on where it was paused.
+        const bool waited = cycle_.waiting();
+        holdWhilePaused();
+        if (!waited && player_) player_->VoicePlay();
     } else {
         setReading(reading_, true);
         if (player_) player_->VoicePause();
+        holdWhilePaused();
     }
 }
 
@@ -282,6 +290,14 @@ void StudySession::stopReading() {
     emit underlinedRow(0);
     stop();
     setReading(false, false);
+    holdWhilePaused();
+}
+
+void StudySession::holdWhilePaused() {
+    // Held only while the reading is on and paused. A stop releases the hold
+    // and the remaining plays of the row still sound, as after any stop; the
+    // reading itself does not go on, as it is no longer on.
+    cycle_.setHeld(reading_ && continueOffered_);
 }
 
 void StudySession::repeatsDone() {

@@ -139,6 +139,8 @@ private:
     void setNavigation(bool previous, bool next);
     void setSentenceNo(int n);
     void setReading(bool reading, bool continueOffered);
+    // 暂停朗读 holds the reading: a pause that ends waits for 继续朗读.
+    void holdWhilePaused();
     void repeatsDone();
     // The record between recordStart_ and recordEnd_ becomes the sentence.
     void takeRecord();

@@ -100,6 +100,50 @@ TEST_F(ReadingTest, PauseStopStartBeginsAtRowOneStillSayingContinue) {
     EXPECT_EQ(rig.engine.calls, QStringList({"play"}));
 }
 
+// 暂停朗读 pressed between two rows holds the reading until 继续朗读: the
+// pause that runs out meanwhile starts nothing.
+TEST_F(ReadingTest, PauseBetweenTwoRowsHoldsTheReadingUntilContinue) {
+    start(3, "1", "1");
+    rig.click(command6);
+    rig.reachEnd(); // row 1 has played; its pause runs
+    ASSERT_TRUE(rig.cycle()->pauseTimer()->isActive());
+    rig.click(command7);
+    EXPECT_EQ(command7->text(), caption(" 继续朗读(&A)"));
+    const int plays = rig.engine.count("play");
+    rig.pauseEnds();
+    EXPECT_EQ(rig.engine.count("play"), plays) << "no row plays while paused";
+    EXPECT_EQ(rig.session.ReadRow, 1);
+    EXPECT_FALSE(rig.cycle()->endWatchTimer()->isActive());
+    rig.click(command7);
+    EXPECT_EQ(command7->text(), caption(" 暂停朗读(&P)"));
+    EXPECT_EQ(rig.session.ReadRow, 2);
+    EXPECT_DOUBLE_EQ(rig.player.SentenceStart, 2.0);
+    EXPECT_EQ(rig.engine.count("play"), plays + 1);
+    EXPECT_EQ(underlined(), 2);
+}
+
+// Between two plays of a row the pause holds as well; a stop then lets the
+// remaining plays of the row sound, as a stop in the pause always does, but
+// the reading does not go on.
+TEST_F(ReadingTest, PauseBetweenRepeatsHoldsAndAStopLetsTheRepeatsSound) {
+    start(3, "3", "1");
+    rig.click(command6);
+    rig.reachEnd();
+    rig.click(command7); // paused in the pause after play 1 of row 1
+    rig.pauseEnds();
+    const int plays = rig.engine.count("play");
+    EXPECT_FALSE(rig.cycle()->endWatchTimer()->isActive());
+    rig.click(command6); // stop
+    EXPECT_EQ(rig.engine.count("play"), plays + 1) << "play 2 of row 1 sounds";
+    EXPECT_DOUBLE_EQ(rig.player.SentenceStart, 1.0);
+    playThrough(); // play 3
+    rig.reachEnd();
+    rig.pauseEnds();
+    EXPECT_TRUE(rig.idle());
+    EXPECT_EQ(rig.session.ReadRow, 0);
+    EXPECT_EQ(rig.engine.count("play"), plays + 2) << "the reading does not go on";
+}
+
 TEST_F(ReadingTest, APlayIconClickPlaysThatRowAndTheReadingGoesOnFromItsOwnRow) {
     start(6, "1", "0");
     rig.click(command6);
