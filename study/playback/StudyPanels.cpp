@@ -107,8 +107,11 @@ void StudyPanels::buildWholeText(QWidget* form, Pictures* pictures) {
 }
 
 void StudyPanels::buildCompare(QWidget* form, Pictures* pictures) {
-    const int pw = kContentWidth - 30, ph = kContentHeight - 60;
-    Picture4 = Ui::frame(form, "Picture4", kContentLeft + 15, kContentTop + 30, pw, ph);
+    // Under the title strip, which shows the mode's title "跟读对比" as every
+    // mode shows its own; the panel keeps its bottom edge.
+    const int top = kRuleY + 15;
+    const int pw = kContentWidth - 30, ph = kContentTop + kContentHeight - 30 - top;
+    Picture4 = Ui::frame(form, "Picture4", kContentLeft + 15, top, pw, ph);
     Picture4->setProperty("role", "comparePanel");
     Label7_11 = Ui::label(Picture4, "Label7_11", {}, 120, 120, pw - 250, 3300);
     Label7_11->setProperty("role", "panelFrame");

@@ -65,6 +65,21 @@ TEST_F(KeysTest, PageUpInCompareAsksForANewRecording) {
     EXPECT_FALSE(panel->Command12->isEnabled());
 }
 
+// Every mode shows its title in the strip, 跟读对比 as well: nothing lies
+// over the title where the learner looks for it.
+TEST_F(KeysTest, EveryModeShowsItsTitle) {
+    QLabel* title = w->form->modes()->titleLabel();
+    for (int k : {2, 3, 4, 5, 8, 1}) {
+        QTest::mouseClick(w->form->modes()->tab(k), Qt::LeftButton);
+        ASSERT_TRUE(Ui::shown(title)) << k;
+        const QPoint centre = title->geometry().center();
+        QWidget* top = w->form->childAt(centre);
+        EXPECT_TRUE(top == title || (top && title->isAncestorOf(top)))
+            << "mode " << k << ": " << (top ? top->objectName().toStdString() : "nothing");
+        EXPECT_EQ(title->text(), StudyModes::title(w->form->session()->mode()));
+    }
+}
+
 TEST_F(KeysTest, PageDownIsIgnoredOutsideSentenceStudy) {
     for (int k : {2, 3, 4, 5, 8}) {
         QTest::mouseClick(w->form->modes()->tab(k), Qt::LeftButton);
@@ -168,8 +183,8 @@ TEST(Layout, StretchesTheDesignToTheWorkArea) {
     EXPECT_EQ(Ui::left(at("Command32")), cw - 30 - 255);
     EXPECT_EQ(Ui::top(at("Command33")), ch - 515 - 255);
     QWidget* compare = at("Picture4");
-    EXPECT_EQ(Ui::top(compare), ct + 30);
-    EXPECT_EQ(Ui::height(compare), ch - 60);
+    EXPECT_EQ(Ui::top(compare), Y + 15); // under the title strip
+    EXPECT_EQ(Ui::top(compare) + Ui::height(compare), ct + ch - 30);
     EXPECT_EQ(Ui::width(at("Label7_11")), Ui::width(compare) - 250);
     EXPECT_EQ(Ui::top(at("Picture6")) + Ui::height(at("Picture6")), ct + ch);
     EXPECT_EQ(Ui::height(at("List1")), Ui::height(at("Picture6")));
