@@ -72,6 +72,13 @@ void SentencePresenter::buildBands(QWidget* form, Pictures* pictures) {
         l->setFont(QFont("Times New Roman", 20));
         l->setTextInteractionFlags(Qt::NoTextInteraction);
     }
+    // One "_" per letter, drawn apart, so the learner can count the letters
+    // of every word: underscores of a font touch and run into one line.
+    QFont mask = Label39->font();
+    const int underscore = QFontMetrics(mask).horizontalAdvance(QLatin1Char('_'));
+    mask.setLetterSpacing(QFont::AbsoluteSpacing, underscore / 3 + 2);
+    Label39->setFont(mask);
+
     Label2 = Ui::label(form, "Label2", {}, kBandLeft + 150, b.top2 + 170, textWidth, 450);
     Label40 = Ui::label(form, "Label40", {}, kBandLeft + 150, b.top2 + 170, textWidth, 450);
     Label2->setProperty("role", "chinese");

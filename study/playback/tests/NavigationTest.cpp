@@ -100,6 +100,21 @@ TEST_F(NavigationTest, OneSentenceLessonNeverStepsPastItsEnd) {
     EXPECT_EQ(rig.session.recordEnd(), rig.session.lessonText().size() - 1);
 }
 
+// The letter mask keeps one "_" per letter, and its underscores stand apart
+// so that the letters of a word can be counted.
+TEST_F(NavigationTest, TheLetterMaskShowsEachLettersPlace) {
+    rig.session.beginLesson("*Look at it.#看。#1#2##*", 1);
+    EXPECT_EQ(p->Label39->text(), "____ __ __.");
+    const QFontMetricsF fm(p->Label39->font());
+    // From one underscore to the next, against the ink of one.
+    const qreal step =
+        fm.horizontalAdvance(QStringLiteral("__")) - fm.horizontalAdvance(QStringLiteral("_"));
+    const QRectF ink = fm.tightBoundingRect(QStringLiteral("_"));
+    EXPECT_GE(step - ink.width(), 3.0) << "step " << step << ", ink " << ink.width();
+    // The English line itself keeps its font.
+    EXPECT_EQ(p->Label1->font().letterSpacing(), 0.0);
+}
+
 TEST(Masks, LettersAndChineseCharacters) {
     EXPECT_EQ(SentencePresenter::englishMask("I'm 25, OK?"), "_'_ 25, __?");
     EXPECT_EQ(SentencePresenter::englishMask(QString::fromUtf8("Café 北京")),
