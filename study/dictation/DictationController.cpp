@@ -147,16 +147,8 @@ QPushButton* DictationController::button(int commandNumber) const {
     }
 }
 
-DictationCounters DictationController::counters() const {
-    DictationCounters c;
-    c.HintCount = label27_->text();
-    c.ErrorCount = label28_->text();
-    c.ReplayCount = label29_->text();
-    c.SentenceScore = label30_->text();
-    return c;
-}
-
 void DictationController::writeCounters(const DictationCounters& c) {
+    counters_ = c;
     label27_->setText(c.HintCount);
     label28_->setText(c.ErrorCount);
     label29_->setText(c.ReplayCount);
@@ -267,7 +259,9 @@ void DictationController::Text2_KeyPress(int keyAscii) {
 }
 
 void DictationController::CheckTyping() {
-    const QString sentence = w_.label1 ? w_.label1->text() : QString();
+    const QString sentence = w_.sentence ? w_.sentence()
+                             : w_.label1 ? w_.label1->text()
+                                         : QString();
     const TypingCheck check = ::CheckTyping(sentence, typedText());
     selectTyped(check.selectStart, check.selectLength);
 

@@ -43,6 +43,9 @@ struct DictationWidgets {
     // the last sentence too after a restart at sentence 1, which would keep
     // a one-sentence lesson from ever being passed.
     std::function<bool()> moreSentences = nullptr;
+    // Read live when given: the sentence the entry is checked against;
+    // otherwise Label1's caption.
+    std::function<QString()> sentence = nullptr;
 };
 
 // The dictation test and the spelling check of sentence study: Enter in
@@ -59,8 +62,8 @@ public:
                         BookResultsPanel* results, QObject* parent = nullptr);
     ~DictationController() override;
 
-    // The counters as their labels show them.
-    DictationCounters counters() const;
+    // The counters of the current sentence (Label27 to Label30 show them).
+    const DictationCounters& counters() const { return counters_; }
     QString passMark() const;
     QComboBox* passMarkBox() const { return combo5_; }
     QPushButton* button(int commandNumber) const; // 22 .. 25, 28
@@ -112,6 +115,7 @@ private:
     QWidget* messageParent() const;
 
     DictationWidgets w_;
+    DictationCounters counters_;
     ProgramFolder folder_;
     InterfaceSounds* sounds_;
     Notifier* notifier_;

@@ -123,9 +123,6 @@ StudyModes::StudyModes(QWidget* form, StudySession* session, SentencePresenter* 
     connect(session_, &StudySession::modeApplied, this, &StudyModes::showMode);
     connect(session_, &StudySession::companionRequested, this, &StudyModes::companionRequested);
     connect(session_, &StudySession::homepageRequested, this, &StudyModes::homepageRequested);
-    // The dictation tab starts the lesson's progress over.
-    connect(session_, &StudySession::dictationRestarting, this,
-            [this] { panels_->resetDictationProgress(session_->sentenceCount()); });
 }
 
 void StudyModes::buildContentFrame(QWidget* form) {

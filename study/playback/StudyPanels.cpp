@@ -227,21 +227,3 @@ void StudyPanels::buildResults(QWidget* form) {
     button(Picture8, "Command17_3", QString::fromUtf8("×"), w - 420, 60, 300, 300);
     Picture8->hide();
 }
-
-void StudyPanels::resetDictationCounters() {
-    Label27->setText("0");
-    Label28->setText("0");
-    Label29->setText("0");
-    Label30->setText("100");
-}
-
-void StudyPanels::resetDictationProgress(int sentenceCount) {
-    Label33->setText("0");
-    Ui::fitToText(Label33);
-    Ui::fitToText(Label34);
-    Ui::setLeft(Label7_36, Ui::left(Label33) + Ui::width(Label33) + 40);
-    Ui::setLeft(Label34, Ui::left(Label7_36) + Ui::width(Label7_36) + 40);
-    const double ratio = sentenceCount > 0 ? 0.0 / sentenceCount : 0.0;
-    Label32->setText(plainDecimal(ratio));
-    Ui::setLeft(Picture10, int(Ui::width(Picture9) * ratio - Ui::width(Picture10)));
-}

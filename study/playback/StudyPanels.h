@@ -84,11 +84,6 @@ public:
     QFrame* Picture8;
     QListWidget* List2;
 
-    // HintCount, ErrorCount, ReplayCount, SentenceScore <- 0, 0, 0, 100.
-    void resetDictationCounters();
-    // DictationDone <- 0 and the progress line and bar redrawn for `total`.
-    void resetDictationProgress(int sentenceCount);
-
 private:
     void buildInputBand(QWidget* form);
     void buildWholeText(QWidget* form, Pictures* pictures);

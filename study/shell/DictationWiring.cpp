@@ -85,6 +85,7 @@ DictationWiring::DictationWiring(DictationParts parts, QObject* parent)
     StudySession* session = parts_.session;
     w.studyMode = [session] { return session->mode(); };
     w.moreSentences = [session] { return session->sentenceNo() < session->sentenceCount(); };
+    w.sentence = [session] { return session->sentence().English; };
     controller_ = new DictationController(w, parts_.folder, parts_.sounds, parts_.notifier,
                                           progress_, results_, this);
     exporter_ = new LessonExporter(parts_.form, this);
@@ -108,7 +109,11 @@ DictationWiring::DictationWiring(DictationParts parts, QObject* parent)
     QPlainTextEdit* text2 = panels->Text2;
     connect(results_, &BookResultsPanel::focusTypingBoxRequested, text2,
             [text2] { text2->setFocus(); });
+    // A lesson load, and the dictation tab, start the progress over.
+    connect(session, &StudySession::dictationRestarting, progress_,
+            [this] { progress_->setSentenceCount(parts_.session->sentenceCount()); });
     connect(parts_.chooser, &LessonChooser::lessonLoaded, this, [this] {
+        progress_->setSentenceCount(parts_.session->sentenceCount());
         syncBook(false);
         updateExport();
     });
@@ -130,9 +135,6 @@ void DictationWiring::ensureDictionary() {
 }
 
 void DictationWiring::sentencePresented() {
-    parts_.panels->resetDictationCounters();
-    parts_.panels->Text2->clear();
-    parts_.panels->Text2->setFocus();
     if (parts_.phraseList) strip_->setPhraseList(parts_.phraseList());
     strip_->LayOutSentenceWords(parts_.session->sentence().English);
     controller_->sentencePresented();

@@ -127,8 +127,6 @@ void LessonChooser::loadlesson() {
         player_->VoiceSet();
         lessonTitle_->clear();
         session_->clearLesson();
-        panels_->resetDictationProgress(0);
-        panels_->Label34->setText("0");
         emit lessonLoaded(); // no rows of the previous lesson stay
         session_->applyMode();
         return;
@@ -146,18 +144,13 @@ void LessonChooser::loadlesson() {
     auto loaded = Lesson::load(folder_.lessonTextPath(bookName, number));
     if (auto* problem = std::get_if<LessonProblem>(&loaded)) {
         session_->clearLesson();
-        panels_->resetDictationProgress(0);
-        panels_->Label34->setText("0");
         emit lessonLoaded();
         session_->applyMode();
         notifier_->information(form_, QString::fromUtf8("提示"), problem->message());
         return;
     }
     const Lesson& lesson = std::get<Lesson>(loaded);
-    panels_->Label34->setText("-1");
     session_->beginLesson(lesson.text, lesson.sentenceCount());
-    panels_->Label34->setText(QString::number(lesson.sentenceCount()));
-    panels_->resetDictationProgress(lesson.sentenceCount());
 
     emit lessonLoaded();
     session_->applyMode();

@@ -522,9 +522,9 @@ TEST(Dictation, UsesTheWindowsOwnControls) {
 
     results.setBook("Book", "^" + hollow + "K^" + hollow + "L^");
     c.setStudyMode(StudyMode::Dictation);
-    command1->setEnabled(false); // the last sentence
-    // The window writes DictationTotal itself on lesson load.
-    frame21->findChild<QLabel*>("Label34")->setText("1");
+    command1->setEnabled(false);  // the last sentence
+    progress.setSentenceCount(1); // the lesson load
+    EXPECT_EQ(frame21->findChild<QLabel*>("Label34")->text(), "1");
     c.sentencePresented();
     text2->setPlainText("yes");
     c.Text2_KeyPress(13);

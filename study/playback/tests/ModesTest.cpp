@@ -138,11 +138,9 @@ TEST_F(ModesTest, DictationTabRestartsAtSentenceOne) {
     for (int i = 0; i < 6; ++i)
         rig.session.NextSentence();
     ASSERT_EQ(rig.session.sentenceNo(), 7);
-    rig.panels->Label33->setText("4");
     rig.engine.calls.clear();
     clickTab(8);
     EXPECT_EQ(rig.session.sentenceNo(), 1);
-    EXPECT_EQ(rig.panels->Label33->text(), "0");
     EXPECT_FALSE(rig.presenter->Command2->isEnabled());
     EXPECT_FALSE(rig.panels->Command13->isEnabled());
     EXPECT_TRUE(rig.presenter->Command1->isEnabled());
