@@ -34,14 +34,11 @@ ComparePanel::ComparePanel(QWidget* form, StudySession* session, StudyPanels* pa
                            VoiceRecorder* recorder, Notifier* notifier)
     : QObject(form), form_(form), session_(session), recorder_(recorder), notifier_(notifier) {
     setObjectName("ComparePanel");
-    auto button = [panels](const char* name) {
-        return panels->Picture4->findChild<QPushButton*>(QString::fromLatin1(name));
-    };
-    Command8 = button("Command8");
-    Command9 = button("Command9");
-    Command10 = button("Command10");
-    Command11 = button("Command11");
-    Command12 = button("Command12");
+    Command8 = panels->Command8;
+    Command9 = panels->Command9;
+    Command10 = panels->Command10;
+    Command11 = panels->Command11;
+    Command12 = panels->Command12;
     Command13 = panels->Command13;
     Command14 = panels->Command14;
     Command15 = panels->Command15;
@@ -52,9 +49,9 @@ ComparePanel::ComparePanel(QWidget* form, StudySession* session, StudyPanels* pa
 
     // The file may hold a recording of an earlier run: nothing can be
     // compared or played until this run has made one.
-    Command9->setEnabled(false);
-    Command10->setEnabled(false);
-    Command12->setEnabled(false);
+    session_->setCompareOffer({});
+    showOffer();
+    connect(session_, &StudySession::compareOfferChanged, this, &ComparePanel::showOffer);
 
     connect(Command8, &QPushButton::clicked, this, &ComparePanel::Command8_Click);
     connect(Command9, &QPushButton::clicked, this, &ComparePanel::Command9_Click);
@@ -73,7 +70,23 @@ ComparePanel::ComparePanel(QWidget* form, StudySession* session, StudyPanels* pa
 }
 
 bool ComparePanel::loopActive() const {
-    return !Command9->isEnabled() && Command12->isEnabled();
+    return session_->compareLooping();
+}
+
+void ComparePanel::showOffer() {
+    const StudySession::CompareOffer& o = session_->compareOffer();
+    Command9->setEnabled(o.loop);
+    Command10->setEnabled(o.stop);
+    Command12->setEnabled(o.take);
+}
+
+void ComparePanel::offer(std::optional<bool> loop, std::optional<bool> stop,
+                         std::optional<bool> take) {
+    StudySession::CompareOffer o = session_->compareOffer();
+    if (loop) o.loop = *loop;
+    if (stop) o.stop = *stop;
+    if (take) o.take = *take;
+    session_->setCompareOffer(o);
 }
 
 void ComparePanel::Command8_Click() {
@@ -84,20 +97,17 @@ void ComparePanel::Command8_Click() {
         toldNoDevice_ = true;
         notifier_->information(form_, noDeviceTitle(), noDeviceMessage());
     }
-    Command10->setEnabled(true);
+    offer({}, true, {});
 }
 
 void ComparePanel::Command10_Click() {
-    Command10->setEnabled(false);
-    Command9->setEnabled(true);
-    Command12->setEnabled(true);
+    offer(true, false, true);
     if (recorder_) recorder_->stop();
     session_->stop();
 }
 
 void ComparePanel::Command9_Click() {
-    Command9->setEnabled(false);
-    Command10->setEnabled(true);
+    offer(false, true, {});
     Command11_Click();
 }
 
@@ -172,9 +182,7 @@ void ComparePanel::lessonLoaded() {
 }
 
 void ComparePanel::forgetRecording() {
-    Command9->setEnabled(false);
-    Command10->setEnabled(false);
-    Command12->setEnabled(false);
+    session_->setCompareOffer({});
     if (recorder_) recorder_->stop();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class DrawnToggle;
 class Notifier;
@@ -18,12 +19,12 @@ class VoiceRecorder;
 // this class shows the session's sentence in Label10/Label11 and gives the
 // eight buttons and the Chinese-line toggle their behaviour.
 //
-// The button states are the state of the mode:
+// The session keeps what the panel offers, and the buttons show it:
 //   no recording  循环对比 off, 停止 off, 您的发音 off
 //   recording     循环对比 off, 停止 on,  您的发音 off
 //   recorded      循环对比 on,  停止 off, 您的发音 on
 //   looping       循环对比 off, 停止 on,  您的发音 on
-// The loop is active exactly while Command9 is disabled and Command12 enabled.
+// The loop is active exactly while 您的发音 is offered and 循环对比 is not.
 // Any change of the sentence, by whatever route, returns to "no recording".
 class ComparePanel : public QObject {
     Q_OBJECT
@@ -73,12 +74,15 @@ public slots:
     void MMControl1_Done();
     // Check4 changed: Label11 shown while it is on.
     void Check4_Change(bool on);
+    void showOffer();
 
 private:
     void forgetRecording();
     void endComparing();
 
     bool inCompareMode() const;
+    // Changes what the panel offers; an empty value keeps that button's.
+    void offer(std::optional<bool> loop, std::optional<bool> stop, std::optional<bool> take);
 
     QWidget* form_;
     StudySession* session_;

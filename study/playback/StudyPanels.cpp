@@ -137,6 +137,11 @@ void StudyPanels::buildCompare(QWidget* form, Pictures* pictures) {
     buttons[1]->setEnabled(false);
     buttons[2]->setEnabled(false);
     buttons[4]->setEnabled(false);
+    Command8 = buttons[0];
+    Command9 = buttons[1];
+    Command10 = buttons[2];
+    Command11 = buttons[3];
+    Command12 = buttons[4];
     Command13 = buttons[5];
     Command14 = buttons[6];
     Command15 = buttons[7];

@@ -217,6 +217,14 @@ void StudySession::chooseSpeed(int k) {
     player_->SetSoundRate();
 }
 
+// ---- Record and compare -------------------------------------------------------
+
+void StudySession::setCompareOffer(CompareOffer offer) {
+    if (offer == compare_) return;
+    compare_ = offer;
+    emit compareOfferChanged();
+}
+
 // ---- Reading the whole lesson aloud -----------------------------------------
 
 StudySession::Reading StudySession::reading() const {

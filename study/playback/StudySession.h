@@ -64,6 +64,18 @@ public:
     // 0 慢速, 1 常速, 2 快速.
     int speed() const { return speed_; }
 
+    // ---- Record and compare ----
+    // What the compare panel offers: 循环对比, 停止, 您的发音. No take: none;
+    // recording: stop; recorded: loop and the take; looping: stop and take.
+    struct CompareOffer {
+        bool loop = false, stop = false, take = false;
+        bool operator==(const CompareOffer&) const = default;
+    };
+    const CompareOffer& compareOffer() const { return compare_; }
+    void setCompareOffer(CompareOffer offer);
+    // The loop runs while the take is offered and the loop is not.
+    bool compareLooping() const { return compare_.take && !compare_.loop; }
+
     // ---- Reading the whole lesson aloud ----
     int ReadRow = 0; // the row being read or last clicked; 0 none
     Reading reading() const;
@@ -128,6 +140,7 @@ signals:
     void homepageRequested();
     void repeatTextsChanged(const QString& readTimes, const QString& pauseSecs);
     void speedChanged(int k);
+    void compareOfferChanged();
     void readingChanged();
     // The row underlined as it is read (0: none) and the row to keep in view.
     void underlinedRow(int row);
@@ -164,6 +177,7 @@ private:
     QString readTimes_ = "1";
     QString pauseSecs_ = "0";
 
+    CompareOffer compare_;
     bool reading_ = false;
     bool continueOffered_ = false;
 };

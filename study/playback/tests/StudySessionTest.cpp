@@ -301,6 +301,26 @@ TEST_F(SessionTest, CompareGetsTheCurrentSentenceBackAfterARowPlay) {
     EXPECT_DOUBLE_EQ(player.SentenceEnd, 2.5);
 }
 
+TEST_F(SessionTest, TheCompareOfferTellsWhenTheLoopRuns) {
+    QSignalSpy changed(&session, &StudySession::compareOfferChanged);
+    using O = StudySession::CompareOffer;
+    struct Case {
+        O offer;
+        bool looping;
+    };
+    const Case cases[] = {{{false, false, false}, false}, // no recording
+                          {{false, true, false}, false},  // recording
+                          {{true, false, true}, false},   // recorded
+                          {{false, true, true}, true}};   // looping
+    for (const Case& c : cases) {
+        session.setCompareOffer(c.offer);
+        EXPECT_EQ(session.compareLooping(), c.looping);
+    }
+    EXPECT_EQ(changed.size(), 3); // the first is what it was
+    session.setCompareOffer(cases[3].offer);
+    EXPECT_EQ(changed.size(), 3);
+}
+
 // ---- Dictation restarts at sentence 1 ----------------------------------------
 
 TEST_F(SessionTest, TheDictationTabRestartsAtSentenceOneAndPlaysIt) {
