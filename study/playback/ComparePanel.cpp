@@ -65,8 +65,9 @@ ComparePanel::ComparePanel(QWidget* form, StudySession* session, StudyPanels* pa
     connect(session_, &StudySession::navigationChanged, this, &ComparePanel::showNavigation);
     connect(session_->cycle(), &SentenceCycle::playEnded, this, &ComparePanel::sentenceEnded);
     if (recorder_) connect(recorder_, &VoiceRecorder::done, this, &ComparePanel::MMControl1_Done);
+    Check4->showChoice(session_, StudySession::Choice::CompareChinese);
     connect(Check4, &DrawnToggle::changed, this, &ComparePanel::Check4_Change);
-    Check4_Change(Check4->isOn());
+    Check4_Change(session_->shows(StudySession::Choice::CompareChinese));
 }
 
 bool ComparePanel::loopActive() const {

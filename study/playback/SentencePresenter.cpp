@@ -113,6 +113,8 @@ void SentencePresenter::buildBands(QWidget* form, Pictures* pictures) {
     Ui::place(chinese_->check(), kBandLeft, toggleTop2, 0, 0);
     english_->check()->lower();
     chinese_->check()->lower();
+    english_->showChoice(session_, StudySession::Choice::English);
+    chinese_->showChoice(session_, StudySession::Choice::Chinese);
     connect(english_, &DrawnToggle::changed, this, &SentencePresenter::applyEnglishChoice);
     connect(chinese_, &DrawnToggle::changed, this, &SentencePresenter::applyChineseChoice);
 }
@@ -236,14 +238,14 @@ void SentencePresenter::layOutCounter() {
 }
 
 void SentencePresenter::applyEnglishChoice() {
-    const bool on = english_->isOn();
+    const bool on = session_->shows(StudySession::Choice::English);
     Label1->setVisible(on);
     panels_->Picture12->setVisible(on);
     Label39->setVisible(!on);
 }
 
 void SentencePresenter::applyChineseChoice() {
-    const bool on = chinese_->isOn();
+    const bool on = session_->shows(StudySession::Choice::Chinese);
     Label2->setVisible(on);
     Label41->setVisible(on);
     Label40->setVisible(!on);
@@ -257,7 +259,7 @@ void SentencePresenter::showNoteBesideTranslation(bool besideTranslation) {
 }
 
 void SentencePresenter::Command5_Click() {
-    if (english_->isOn()) {
+    if (session_->shows(StudySession::Choice::English)) {
         notifier_->information(
             form_, QString::fromUtf8("使用提示"),
             QString::fromUtf8("请在“显示英文句子”处于未选中状态时使用此功能（快捷键F8）。"));
@@ -274,7 +276,7 @@ void SentencePresenter::Command5_Click() {
 }
 
 void SentencePresenter::Command36_Click() {
-    if (chinese_->isOn()) {
+    if (session_->shows(StudySession::Choice::Chinese)) {
         notifier_->information(
             form_, QString::fromUtf8("使用提示"),
             QString::fromUtf8("请在“显示中文句子”处于未选中状态时使用此功能（快捷键F9）。"));

@@ -229,7 +229,7 @@ void StudyModes::applyStripColours() {
 
 void StudyModes::applyTable(StudyMode mode) {
     const int col = column(mode);
-    const bool english = presenter_->englishToggle()->isOn();
+    const bool english = session_->shows(StudySession::Choice::English);
     for (const Rule& rule : rules_) {
         QWidget* w = rule.panel;
         if (!w) continue;

@@ -217,6 +217,14 @@ void StudySession::chooseSpeed(int k) {
     player_->SetSoundRate();
 }
 
+// ---- Display choices ------------------------------------------------------------
+
+void StudySession::setShows(Choice choice, bool on) {
+    if (display_[int(choice)] == on) return;
+    display_[int(choice)] = on;
+    emit displayChanged(choice, on);
+}
+
 // ---- Record and compare -------------------------------------------------------
 
 void StudySession::setCompareOffer(CompareOffer offer) {

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <array>
 
 class LessonAudioPlayer;
 
@@ -64,6 +65,16 @@ public:
     // 0 慢速, 1 常速, 2 快速.
     int speed() const { return speed_; }
 
+    // ---- Display choices ----
+    enum class Choice {
+        English,          // 显示英文句子 (Check1)
+        Chinese,          // 显示中文句子 (Check2)
+        WholeTextChinese, // 显示中文 of the whole text (Check3)
+        WholeTextEnglish, // 显示英文 of the whole text (Check5)
+        CompareChinese,   // 句子中文提示 of the compare panel (Check4)
+    };
+    bool shows(Choice choice) const { return display_[int(choice)]; }
+
     // ---- Record and compare ----
     // What the compare panel offers: 循环对比, 停止, 您的发音. No take: none;
     // recording: stop; recorded: loop and the take; looping: stop and take.
@@ -115,6 +126,7 @@ public slots:
     void choosePauseSecs(const QString& text);
     // The speed changes at once, also while a sentence plays.
     void chooseSpeed(int k);
+    void setShows(Choice choice, bool on);
 
     // Whole text: a click on row i's English line plays it.
     void playRow(int i);
@@ -141,6 +153,7 @@ signals:
     void repeatTextsChanged(const QString& readTimes, const QString& pauseSecs);
     void speedChanged(int k);
     void compareOfferChanged();
+    void displayChanged(Choice choice, bool on);
     void readingChanged();
     // The row underlined as it is read (0: none) and the row to keep in view.
     void underlinedRow(int row);
@@ -177,6 +190,7 @@ private:
     QString readTimes_ = "1";
     QString pauseSecs_ = "0";
 
+    std::array<bool, 5> display_{true, true, true, true, false};
     CompareOffer compare_;
     bool reading_ = false;
     bool continueOffered_ = false;

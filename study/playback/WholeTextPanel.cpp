@@ -43,6 +43,8 @@ WholeTextPanel::WholeTextPanel(StudySession* session, StudyPanels* panels, Whole
     panels_->Picture2->setMouseTracking(true);
     panels_->Picture2->installEventFilter(this);
     panels_->Picture5->installEventFilter(this);
+    panels_->wholeTextChinese->showChoice(session_, StudySession::Choice::WholeTextChinese);
+    panels_->wholeTextEnglish->showChoice(session_, StudySession::Choice::WholeTextEnglish);
     connect(panels_->wholeTextChinese, &DrawnToggle::changed, this, &WholeTextPanel::Check3_Click);
     connect(panels_->wholeTextEnglish, &DrawnToggle::changed, this, &WholeTextPanel::Check5_Click);
     connect(panels_->Command34, &QPushButton::clicked, this, &WholeTextPanel::Command34_Click);
@@ -97,8 +99,8 @@ void WholeTextPanel::flowChinese(bool shown, int englishShift) {
 }
 
 void WholeTextPanel::styleWholeText() {
-    const bool chinese = panels_->wholeTextChinese->isOn();
-    const bool english = panels_->wholeTextEnglish->isOn();
+    const bool chinese = session_->shows(StudySession::Choice::WholeTextChinese);
+    const bool english = session_->shows(StudySession::Choice::WholeTextEnglish);
     panels_->Command34->setText(QString::fromUtf8(chinese ? kHideChinese : kShowChinese));
     flowChinese(chinese, kModeShift);
     for (int i = 1; i <= rows_->count(); ++i) {
@@ -153,11 +155,11 @@ void WholeTextPanel::Check5_Click(bool on) {
 void WholeTextPanel::Command34_Click() {
     if (panels_->Command34->text() != QString::fromUtf8(kHideChinese)) {
         panels_->Command34->setText(QString::fromUtf8(kHideChinese));
-        panels_->wholeTextChinese->setOn(true);
+        session_->setShows(StudySession::Choice::WholeTextChinese, true);
         panels_->Picture11->hide();
     } else {
         panels_->Command34->setText(QString::fromUtf8(kShowChinese));
-        panels_->wholeTextChinese->setOn(false);
+        session_->setShows(StudySession::Choice::WholeTextChinese, false);
         panels_->Picture11->show();
         panels_->Picture11->raise();
     }
@@ -215,7 +217,7 @@ void WholeTextPanel::Label6_MouseUp(int i) {
 }
 
 void WholeTextPanel::Label6_DblClick(int i) {
-    if (panels_->wholeTextChinese->isOn()) return;
+    if (session_->shows(StudySession::Choice::WholeTextChinese)) return;
     if (session_->player()) session_->player()->VoicePause();
     notifier_->information(panels_->Picture5->window(), QString::fromUtf8("中文"),
                            rows_->row(i).Label8->text());

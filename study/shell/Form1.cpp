@@ -250,14 +250,15 @@ void Form1::applySettings(const StudySettings* settings) {
 
 void Form1::applyDisplayChoices(const StudySettings* settings) {
     if (settings) {
-        presenter_->englishToggle()->setOn(settings->showEnglish());
-        presenter_->chineseToggle()->setOn(settings->showChinese());
-        panels_->wholeTextChinese->setOn(settings->showWholeTextChinese());
-        panels_->compareChinese->setOn(settings->showDictationChinese());
+        using C = StudySession::Choice;
+        session_->setShows(C::English, settings->showEnglish());
+        session_->setShows(C::Chinese, settings->showChinese());
+        session_->setShows(C::WholeTextChinese, settings->showWholeTextChinese());
+        session_->setShows(C::CompareChinese, settings->showDictationChinese());
     }
     presenter_->applyEnglishChoice();
     presenter_->applyChineseChoice();
-    panels_->Label11->setVisible(panels_->compareChinese->isOn());
+    panels_->Label11->setVisible(session_->shows(StudySession::Choice::CompareChinese));
     if (settings) panels_->Combo5->setEditText(settings->passMark());
 }
 
@@ -269,14 +270,15 @@ const QString& Form1::DictionaryText() const {
 QString Form1::settingsText() const {
     StudySettings s;
     s.fields[0] = QString::number(chooser_->List1()->currentRow());
-    s.fields[1] = presenter_->englishToggle()->isOn() ? "1" : "0";
-    s.fields[2] = presenter_->chineseToggle()->isOn() ? "1" : "0";
+    using C = StudySession::Choice;
+    s.fields[1] = session_->shows(C::English) ? "1" : "0";
+    s.fields[2] = session_->shows(C::Chinese) ? "1" : "0";
     s.fields[3] = session_->ReadTimesStudy;
     s.fields[4] = session_->PauseSecsStudy;
     s.fields[5] = session_->ReadTimesBrowse;
     s.fields[6] = session_->PauseSecsBrowse;
-    s.fields[7] = panels_->wholeTextChinese->isOn() ? "1" : "0";
-    s.fields[8] = panels_->compareChinese->isOn() ? "1" : "0";
+    s.fields[7] = session_->shows(C::WholeTextChinese) ? "1" : "0";
+    s.fields[8] = session_->shows(C::CompareChinese) ? "1" : "0";
     s.fields[9] = chooser_->bookName();
     s.fields[10] = panels_->Combo5->currentText();
     // A "\" inside a typed value would shift every later field.

@@ -321,6 +321,21 @@ TEST_F(SessionTest, TheCompareOfferTellsWhenTheLoopRuns) {
     EXPECT_EQ(changed.size(), 3);
 }
 
+TEST_F(SessionTest, DisplayChoicesAreTheSessionsAndTellTheirChange) {
+    using C = StudySession::Choice;
+    QSignalSpy changed(&session, &StudySession::displayChanged);
+    EXPECT_TRUE(session.shows(C::English));
+    EXPECT_FALSE(session.shows(C::CompareChinese));
+    session.setShows(C::English, false);
+    session.setShows(C::English, false); // no change, no signal
+    session.setShows(C::CompareChinese, true);
+    ASSERT_EQ(changed.size(), 2);
+    EXPECT_EQ(changed[0].at(0).value<C>(), C::English);
+    EXPECT_FALSE(changed[0].at(1).toBool());
+    EXPECT_FALSE(session.shows(C::English));
+    EXPECT_TRUE(session.shows(C::CompareChinese));
+}
+
 // ---- Dictation restarts at sentence 1 ----------------------------------------
 
 TEST_F(SessionTest, TheDictationTabRestartsAtSentenceOneAndPlaysIt) {
