@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -25,6 +26,11 @@ class SentencePresenter : public QObject {
 public:
     SentencePresenter(QWidget* form, StudySession* session, StudyPanels* panels, Pictures* pictures,
                       Notifier* notifier);
+
+    // The counter's static captions "本课共有", "句，当前是第", "句".
+    QList<QLabel*> counterCaptions() const {
+        return {counterCaption3_, counterCaption4_, counterCaption5_};
+    }
 
     // Display choices and their controls.
     DrawnToggle* englishToggle() const { return english_; } // Check1

@@ -138,6 +138,7 @@ void StudyModes::buildContentFrame(QWidget* form) {
     title_ = Ui::label(form, "Label7_12", title(StudyMode::Sentence), kContentLeft + 180,
                        kContentTop + 15, 1440, kStripHeight);
     title_->setProperty("role", "modeTitle");
+    captions_ << content_;
     title_->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     hint_ =
         Ui::label(form, "Label7_13", {}, kContentLeft + 1700, kContentTop + 15, 9000, kStripHeight);
@@ -159,6 +160,7 @@ void StudyModes::buildTabs(QWidget* form) {
                       QString::fromUtf8(tabSpec.caption), left, kTabTop + 580, kTabWidth, 240);
         caption->setAlignment(Qt::AlignCenter);
         caption->setProperty("role", "tabCaption");
+        captions_ << caption;
         auto* area = new ClickLabel(form);
         area->setObjectName(Ui::arrayName("Label14", tabSpec.k));
         area->setCursor(Qt::PointingHandCursor);

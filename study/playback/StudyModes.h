@@ -45,6 +45,8 @@ public:
     LineWidget* rule() const { return line2_; }       // Line2
     const std::array<LineWidget*, 4>& selectionLines() const { return selection_; }
     const std::array<LineWidget*, 4>& hoverLines() const { return hover_; }
+    // The static captions of the tab bar and the strip: Label7(k).
+    QList<QLabel*> captions() const { return captions_ + QList<QLabel*>{title_, hint_}; }
 
 public slots:
     // Applies the current mode again (a lesson load): the session's cc.
@@ -79,6 +81,7 @@ private:
     QWidget* playbackStrip_; // Frame2
     QWidget* speedChoice_;   // Frame4
     QList<Rule> rules_;
+    QList<QLabel*> captions_;
     std::array<ClickLabel*, 9> tabs_{};
     std::array<LineWidget*, 4> selection_{};
     std::array<LineWidget*, 4> hover_{};

@@ -179,8 +179,11 @@ void Form1::stackPanels() {
 
     // The static captions: passing over them hides the tab hover and the word
     // panel.
-    for (auto* label : findChildren<QLabel*>()) {
-        if (!label->objectName().startsWith(QLatin1String("Label7_"))) continue;
+    const QList<QLabel*> captions =
+        modes_->captions() + presenter_->counterCaptions() +
+        QList<QLabel*>{p->Label7_2, p->Label7_11, p->Label7_36, chrome_->lessonTitle()};
+    for (QLabel* label : captions) {
+        if (!label) continue;
         label->setMouseTracking(true);
         label->installEventFilter(this);
     }
