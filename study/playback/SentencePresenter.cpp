@@ -48,6 +48,7 @@ SentencePresenter::SentencePresenter(QWidget* form, StudySession* session, Study
     connect(session_, &StudySession::sentencePresented, this, &SentencePresenter::ty);
     connect(session_, &StudySession::counterChanged, this, &SentencePresenter::showCounter);
     connect(session_, &StudySession::navigationChanged, this, &SentencePresenter::showNavigation);
+    connect(session_, &StudySession::peekChanged, this, &SentencePresenter::showPeek);
 }
 
 void SentencePresenter::buildBands(QWidget* form, Pictures* pictures) {
@@ -259,35 +260,29 @@ void SentencePresenter::showNoteBesideTranslation(bool besideTranslation) {
 }
 
 void SentencePresenter::Command5_Click() {
-    if (session_->shows(StudySession::Choice::English)) {
+    if (!session_->peek(StudySession::Choice::English))
         notifier_->information(
             form_, QString::fromUtf8("使用提示"),
             QString::fromUtf8("请在“显示英文句子”处于未选中状态时使用此功能（快捷键F8）。"));
-    } else if (Ui::shown(Label1)) {
-        Label1->hide();
-        panels_->Picture12->hide();
-        Label39->show();
-    } else {
-        Label1->show();
-        panels_->Picture12->show();
-        Label39->hide();
-    }
     panels_->Text2->setFocus();
 }
 
 void SentencePresenter::Command36_Click() {
-    if (session_->shows(StudySession::Choice::Chinese)) {
+    if (!session_->peek(StudySession::Choice::Chinese))
         notifier_->information(
             form_, QString::fromUtf8("使用提示"),
             QString::fromUtf8("请在“显示中文句子”处于未选中状态时使用此功能（快捷键F9）。"));
-    } else if (Ui::shown(Label2)) {
-        Label2->hide();
-        Label41->hide();
-        Label40->show();
-    } else {
-        Label2->show();
-        Label41->show();
-        Label40->hide();
-    }
     panels_->Text2->setFocus();
+}
+
+void SentencePresenter::showPeek(StudySession::Choice choice, bool peeked) {
+    if (choice == StudySession::Choice::English) {
+        Label1->setVisible(peeked);
+        panels_->Picture12->setVisible(peeked);
+        Label39->setVisible(!peeked);
+    } else if (choice == StudySession::Choice::Chinese) {
+        Label2->setVisible(peeked);
+        Label41->setVisible(peeked);
+        Label40->setVisible(!peeked);
+    }
 }

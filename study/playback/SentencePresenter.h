@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StudySession.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -12,7 +14,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class StudyPanels;
-class StudySession;
 class QWidget;
 
 // The view of the current sentence: the English line and its letter mask,
@@ -73,6 +74,7 @@ public slots:
     void showNavigation(bool previous, bool next);
     void Command5_Click();  // English peek
     void Command36_Click(); // Chinese peek
+    void showPeek(StudySession::Choice choice, bool peeked);
 
 signals:
     // A sentence was drawn: its words are laid out and the dictation

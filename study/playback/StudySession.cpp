@@ -57,6 +57,7 @@ void StudySession::clearLesson() {
 
 void StudySession::takeRecord() {
     cycle_.PlayCount = 0;
+    peeks_ = {}; // a peek lasts until the next sentence
     sentence_ =
         SentenceRecord::split(SentenceRecord::between(lessonText_, recordStart_, recordEnd_));
     if (player_) player_->setSentenceTimes(sentence_.Start, sentence_.End);
@@ -222,7 +223,15 @@ void StudySession::chooseSpeed(int k) {
 void StudySession::setShows(Choice choice, bool on) {
     if (display_[int(choice)] == on) return;
     display_[int(choice)] = on;
+    peeks_[int(choice)] = false; // the choice decides again
     emit displayChanged(choice, on);
+}
+
+bool StudySession::peek(Choice choice) {
+    if (shows(choice)) return false;
+    peeks_[int(choice)] = !peeks_[int(choice)];
+    emit peekChanged(choice, peeks_[int(choice)]);
+    return true;
 }
 
 // ---- Record and compare -------------------------------------------------------

@@ -74,6 +74,9 @@ public:
         CompareChinese,   // 句子中文提示 of the compare panel (Check4)
     };
     bool shows(Choice choice) const { return display_[int(choice)]; }
+    // A hidden English or Chinese line peeked at (英文/F8, 中文/F9) until the
+    // next presented sentence.
+    bool peeked(Choice choice) const { return peeks_[int(choice)]; }
 
     // ---- Record and compare ----
     // What the compare panel offers: 循环对比, 停止, 您的发音. No take: none;
@@ -127,6 +130,9 @@ public slots:
     // The speed changes at once, also while a sentence plays.
     void chooseSpeed(int k);
     void setShows(Choice choice, bool on);
+    // Shows or hides the hidden line again; false (and nothing changes) when
+    // the line is shown by its choice anyway.
+    bool peek(Choice choice);
 
     // Whole text: a click on row i's English line plays it.
     void playRow(int i);
@@ -154,6 +160,7 @@ signals:
     void speedChanged(int k);
     void compareOfferChanged();
     void displayChanged(Choice choice, bool on);
+    void peekChanged(Choice choice, bool peeked);
     void readingChanged();
     // The row underlined as it is read (0: none) and the row to keep in view.
     void underlinedRow(int row);
@@ -191,6 +198,7 @@ private:
     QString pauseSecs_ = "0";
 
     std::array<bool, 5> display_{true, true, true, true, false};
+    std::array<bool, 5> peeks_{};
     CompareOffer compare_;
     bool reading_ = false;
     bool continueOffered_ = false;

@@ -336,6 +336,22 @@ TEST_F(SessionTest, DisplayChoicesAreTheSessionsAndTellTheirChange) {
     EXPECT_TRUE(session.shows(C::CompareChinese));
 }
 
+TEST_F(SessionTest, APeekLastsUntilTheNextSentence) {
+    using C = StudySession::Choice;
+    begin(3);
+    EXPECT_FALSE(session.peek(C::English)) << "the English is shown anyway";
+    session.setShows(C::English, false);
+    QSignalSpy peeks(&session, &StudySession::peekChanged);
+    EXPECT_TRUE(session.peek(C::English));
+    EXPECT_TRUE(session.peeked(C::English));
+    EXPECT_TRUE(session.peek(C::English)); // F8 twice hides it again
+    EXPECT_FALSE(session.peeked(C::English));
+    session.peek(C::English);
+    session.NextSentence();
+    EXPECT_FALSE(session.peeked(C::English));
+    EXPECT_EQ(peeks.size(), 3);
+}
+
 // ---- Dictation restarts at sentence 1 ----------------------------------------
 
 TEST_F(SessionTest, TheDictationTabRestartsAtSentenceOneAndPlaysIt) {
