@@ -139,7 +139,7 @@ void SentencePlayer::NextSentence() {
     ++sentenceNo_;
     present();
     setNavigation(sentenceNo_ > 1, sentenceNo_ < lesson_.sentenceCount());
-    if (StudyMode == 1 && leadingNumber(RepeatCount) > 0) PlaySentence();
+    if (kStudyMode == StudyMode::Sentence && leadingNumber(RepeatCount) > 0) PlaySentence();
 }
 
 void SentencePlayer::PrevSentence() {
@@ -147,7 +147,7 @@ void SentencePlayer::PrevSentence() {
     --sentenceNo_;
     present();
     setNavigation(sentenceNo_ > 1, true);
-    if (StudyMode == 1 && leadingNumber(RepeatCount) > 0) PlaySentence();
+    if (kStudyMode == StudyMode::Sentence && leadingNumber(RepeatCount) > 0) PlaySentence();
 }
 
 void SentencePlayer::FirstSentence() {

@@ -5,6 +5,7 @@
 #include "LessonAudioPlayer.h"
 #include "ProgramFolder.h"
 #include "SentenceCycle.h"
+#include "StudyMode.h"
 
 #include <QObject>
 #include <QString>
@@ -35,7 +36,7 @@ public:
     // Sentence study's own copies; a lesson load copies them into the above.
     QString ReadTimesStudy = "1";
     QString PauseSecsStudy = "0";
-    static constexpr int StudyMode = 1; // the companion stays in sentence study
+    static constexpr StudyMode kStudyMode = StudyMode::Sentence; // it never leaves it
 
     int SentenceNo() const { return sentenceNo_; }
     int SentenceCount() const { return lesson_.sentenceCount(); }
