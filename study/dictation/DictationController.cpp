@@ -233,7 +233,7 @@ QWidget* DictationController::messageParent() const {
 }
 
 std::optional<QString> DictationController::scorePassedSentence() {
-    const SentenceVerdict verdict = judgeSentence(label30_->text(), passMark());
+    const SentenceVerdict verdict = judgeSentence(counters_.SentenceScore, passMark());
     label30_->setText(verdict.score);
     if (verdict.passed) return verdict.score;
     showResult(failMessage(verdict.score));

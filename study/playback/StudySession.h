@@ -77,6 +77,9 @@ public:
     // A hidden English or Chinese line peeked at (英文/F8, 中文/F9) until the
     // next presented sentence.
     bool peeked(Choice choice) const { return peeks_[int(choice)]; }
+    // The whole text's show/hide button offers " 隐藏中文(&C)" (else " 显示中文(&C)").
+    bool wholeTextOffersHide() const { return offersHide_; }
+    void setWholeTextOffersHide(bool hide) { offersHide_ = hide; }
 
     // ---- Record and compare ----
     // What the compare panel offers: 循环对比, 停止, 您的发音. No take: none;
@@ -199,6 +202,7 @@ private:
 
     std::array<bool, 5> display_{true, true, true, true, false};
     std::array<bool, 5> peeks_{};
+    bool offersHide_ = true;
     CompareOffer compare_;
     bool reading_ = false;
     bool continueOffered_ = false;

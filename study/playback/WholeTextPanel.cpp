@@ -101,6 +101,7 @@ void WholeTextPanel::flowChinese(bool shown, int englishShift) {
 void WholeTextPanel::styleWholeText() {
     const bool chinese = session_->shows(StudySession::Choice::WholeTextChinese);
     const bool english = session_->shows(StudySession::Choice::WholeTextEnglish);
+    session_->setWholeTextOffersHide(chinese);
     panels_->Command34->setText(QString::fromUtf8(chinese ? kHideChinese : kShowChinese));
     flowChinese(chinese, kModeShift);
     for (int i = 1; i <= rows_->count(); ++i) {
@@ -153,11 +154,15 @@ void WholeTextPanel::Check5_Click(bool on) {
 }
 
 void WholeTextPanel::Command34_Click() {
-    if (panels_->Command34->text() != QString::fromUtf8(kHideChinese)) {
+    // The button goes by what it offers, which the toggle 显示中文 does not
+    // change.
+    if (!session_->wholeTextOffersHide()) {
+        session_->setWholeTextOffersHide(true);
         panels_->Command34->setText(QString::fromUtf8(kHideChinese));
         session_->setShows(StudySession::Choice::WholeTextChinese, true);
         panels_->Picture11->hide();
     } else {
+        session_->setWholeTextOffersHide(false);
         panels_->Command34->setText(QString::fromUtf8(kShowChinese));
         session_->setShows(StudySession::Choice::WholeTextChinese, false);
         panels_->Picture11->show();
