@@ -2,8 +2,8 @@
 
 #include "BookCatalogue.h"
 #include "CompanionMenu.h"
+#include "CompanionNotices.h"
 #include "InterfaceSounds.h"
-#include "Notifier.h"
 #include "Numbers.h"
 #include "SentencePlayer.h"
 #include "SentenceView.h"
@@ -29,13 +29,14 @@ QString asNumberText(const QString& field) {
 } // namespace
 
 CompanionWindow::CompanionWindow(ProgramFolder folder, AudioEngine* lessonEngine,
-                                 AudioEngine* soundEngine, Notifier* notifier, QWidget* parent)
+                                 AudioEngine* soundEngine, CompanionNotices* notifier,
+                                 QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       folder_(std::move(folder)) {
     setObjectName("vocadesk");
     setWindowTitle(QStringLiteral("Parlodesk"));
     setFocusPolicy(Qt::StrongFocus);
-    notifier_ = notifier ? notifier : new Notifier(this);
+    notifier_ = notifier ? notifier : new CompanionNotices(this);
     player_ = new SentencePlayer(folder_, course_, lessonEngine, this);
     view_ = new SentenceView(this);
     strip_ = new TitleStrip(this);
@@ -54,7 +55,7 @@ void CompanionWindow::wire() {
     connect(player_, &SentencePlayer::presented, this, &CompanionWindow::present);
     connect(player_, &SentencePlayer::navigationChanged, menu_, &CompanionMenu::setNavigation);
     connect(player_, &SentencePlayer::pauseCaptionChanged, menu_, &CompanionMenu::setPauseCaption);
-    connect(player_, &SentencePlayer::notice, notifier_, &Notifier::inform);
+    connect(player_, &SentencePlayer::notice, notifier_, &CompanionNotices::inform);
 
     connect(view_, &SentenceView::windowSized, this, [this](int w, int h) {
         resize(px(w), px(h));
@@ -78,7 +79,7 @@ void CompanionWindow::wire() {
     connect(menu_, &CompanionMenu::speedChosen, player_, &SentencePlayer::setSlow);
     connect(menu_, &CompanionMenu::closed, strip_, &TitleStrip::resetDrag);
 
-    connect(spelling_, &SpellingCheck::message, notifier_, &Notifier::inform);
+    connect(spelling_, &SpellingCheck::message, notifier_, &CompanionNotices::inform);
     connect(spelling_, &SpellingCheck::revealEnglish, view_, &SentenceView::revealEnglish);
     connect(spelling_, &SpellingCheck::sound, this,
             [this](const QString& name) { sounds_->play(folder_.interfaceSoundPath(name)); });

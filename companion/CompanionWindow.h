@@ -11,7 +11,7 @@
 class AudioEngine;
 class CompanionMenu;
 class InterfaceSounds;
-class Notifier;
+class CompanionNotices;
 class SentencePlayer;
 class SentenceView;
 class SpellingCheck;
@@ -29,7 +29,7 @@ public:
     // Engines are not owned and may be null (silent). A null notifier gives
     // the window its own.
     CompanionWindow(ProgramFolder folder, AudioEngine* lessonEngine, AudioEngine* soundEngine,
-                    Notifier* notifier = nullptr, QWidget* parent = nullptr);
+                    CompanionNotices* notifier = nullptr, QWidget* parent = nullptr);
     ~CompanionWindow() override;
 
     // Reads the settings, shows the window and loads the stored lesson.
@@ -45,7 +45,7 @@ public:
     TitleStrip& strip() { return *strip_; }
     CompanionMenu& menu() { return *menu_; }
     SpellingCheck& spelling() { return *spelling_; }
-    Notifier& notifier() { return *notifier_; }
+    CompanionNotices& notifier() { return *notifier_; }
     Form2* settingsDialog() const { return dialog_; }
     quint32 backgroundColour() const override { return background_; }
     quint32 textColour() const override { return text_; }
@@ -89,7 +89,7 @@ private:
 
     ProgramFolder folder_;
     CompanionCourse course_;
-    Notifier* notifier_;
+    CompanionNotices* notifier_;
     SentencePlayer* player_;
     SentenceView* view_;
     TitleStrip* strip_;

@@ -13,13 +13,7 @@ namespace {
 
 // The companion uses the engine with a playback rate: PlayerKind 2, seconds.
 constexpr int kPlayerKind = 2;
-constexpr int kEndWatchMs = 30;
 constexpr int kReloadMs = 10;
-
-int pauseInterval(const QString& pauseSecs) {
-    const double secs = std::clamp(leadingNumber(pauseSecs), 0.0, 24.0 * 3600.0);
-    return int(std::lround(secs * 1000.0)) + 10;
-}
 
 qint64 monotonicMs() {
     static QElapsedTimer started = [] {
@@ -35,13 +29,19 @@ qint64 monotonicMs() {
 SentencePlayer::SentencePlayer(ProgramFolder folder, CompanionCourse& course, AudioEngine* engine,
                                QObject* parent)
     : QObject(parent), folder_(std::move(folder)), course_(course),
-      audio_(engine, kPlayerKind, this), clock_(monotonicMs) {
-    endWatch_.setInterval(kEndWatchMs);
-    pause_.setInterval(pauseInterval(PauseSecs));
+      audio_(engine, kPlayerKind, this), clock_(monotonicMs), cycle_(&audio_, this) {
+    cycle_.setPauseSeconds(leadingNumber(PauseSecs));
+    cycle_.setReadCount(leadingNumber(RepeatCount));
+    cycle_.setEndTest([this] { return playEnded(); });
+    connect(&cycle_, &SentenceCycle::playStarted, this, [this] {
+        fileEnded_ = false;
+        playedBefore_ = 0;
+        runningSince_ = now();
+    });
+    connect(&cycle_, &SentenceCycle::playEnded, this, [this] { runningSince_ = -1; });
+    connect(&cycle_, &SentenceCycle::repeatsDone, this, &SentencePlayer::afterRepeats);
     reload_.setInterval(kReloadMs);
     reload_.setSingleShot(true);
-    connect(&endWatch_, &QTimer::timeout, this, &SentencePlayer::EndWatchTimer_Timer);
-    connect(&pause_, &QTimer::timeout, this, &SentencePlayer::PauseTimer_Timer);
     connect(&reload_, &QTimer::timeout, this, &SentencePlayer::ReloadTimer_Timer);
     connect(&audio_, &LessonAudioPlayer::fileFinished, this, &SentencePlayer::onFileFinished);
 }
@@ -69,8 +69,7 @@ qint64 SentencePlayer::playedMs() const {
 }
 
 void SentencePlayer::loadlesson() {
-    endWatch_.stop();
-    pause_.stop();
+    cycle_.halt();
     const QString& book = course_.book;
     const int n = course_.lessonNumber();
 
@@ -90,10 +89,11 @@ void SentencePlayer::loadlesson() {
 
     // The repeat and pause choices take sentence study's values before the
     // first sentence is presented, so that it plays right away at start-up.
-    PlayCount = 0;
+    cycle_.PlayCount = 0;
     RepeatCount = ReadTimesStudy;
     PauseSecs = PauseSecsStudy;
-    pause_.setInterval(pauseInterval(PauseSecs));
+    cycle_.setReadCount(leadingNumber(RepeatCount));
+    cycle_.setPauseSeconds(leadingNumber(PauseSecs));
 
     lesson_ = Lesson{};
     problem_.clear();
@@ -123,7 +123,7 @@ void SentencePlayer::loadlesson() {
 }
 
 void SentencePlayer::present() {
-    PlayCount = 0;
+    cycle_.PlayCount = 0;
     if (const Sentence* s = current()) audio_.setSentenceTimes(s->Start, s->End);
     emit presented();
 }
@@ -139,7 +139,7 @@ void SentencePlayer::NextSentence() {
     ++sentenceNo_;
     present();
     setNavigation(sentenceNo_ > 1, sentenceNo_ < lesson_.sentenceCount());
-    if (StudyMode == 1 && leadingNumber(RepeatCount) > 0) PlaySentence();
+    if (kStudyMode == StudyMode::Sentence && leadingNumber(RepeatCount) > 0) PlaySentence();
 }
 
 void SentencePlayer::PrevSentence() {
@@ -147,7 +147,7 @@ void SentencePlayer::PrevSentence() {
     --sentenceNo_;
     present();
     setNavigation(sentenceNo_ > 1, true);
-    if (StudyMode == 1 && leadingNumber(RepeatCount) > 0) PlaySentence();
+    if (kStudyMode == StudyMode::Sentence && leadingNumber(RepeatCount) > 0) PlaySentence();
 }
 
 void SentencePlayer::FirstSentence() {
@@ -157,22 +157,12 @@ void SentencePlayer::FirstSentence() {
     setNavigation(false, lesson_.sentenceCount() > 1);
 }
 
-void SentencePlayer::startPlayFromStart() {
-    fileEnded_ = false;
-    playedBefore_ = 0;
-    runningSince_ = now();
-    endWatch_.start();
-    audio_.VoiceSetPosition();
-    audio_.VoicePlay();
-}
-
 void SentencePlayer::PlaySentence() {
     if (!current()) return;
-    pause_.stop();
-    startPlayFromStart();
+    cycle_.start();
 }
 
-void SentencePlayer::EndWatchTimer_Timer() {
+bool SentencePlayer::playEnded() {
     audio_.VoiceGetPosition();
     bool ended = audio_.PlayerPosition >= audio_.SentenceEnd || fileEnded_;
     if (!ended && audioUnavailable_) {
@@ -180,20 +170,10 @@ void SentencePlayer::EndWatchTimer_Timer() {
         const double lengthMs = std::max(0.0, audio_.SentenceLength) * 1000.0 / rate;
         ended = double(playedMs()) >= lengthMs;
     }
-    if (!ended) return;
-    endWatch_.stop();
-    audio_.VoicePause();
-    runningSince_ = -1;
-    ++PlayCount;
-    pause_.start();
+    return ended;
 }
 
-void SentencePlayer::PauseTimer_Timer() {
-    pause_.stop();
-    if (PlayCount < leadingNumber(RepeatCount)) {
-        startPlayFromStart();
-        return;
-    }
+void SentencePlayer::afterRepeats() {
     if (nextAvailable_) {
         NextSentence();
         return;
@@ -215,7 +195,7 @@ void SentencePlayer::startReload() {
 void SentencePlayer::AR10_Click() {
     if (!paused_) {
         paused_ = true;
-        endWatch_.stop();
+        cycle_.endWatchTimer()->stop();
         audio_.VoicePause();
         if (runningSince_ >= 0) {
             playedBefore_ += now() - runningSince_;
@@ -225,8 +205,8 @@ void SentencePlayer::AR10_Click() {
         // A pause given while PauseTimer ran did not stop it: playback went on
         // by itself and continuing only sets the caption back.
         paused_ = false;
-        endWatch_.start();
-        pause_.stop();
+        cycle_.endWatchTimer()->start();
+        cycle_.pauseTimer()->stop();
         if (runningSince_ < 0) runningSince_ = now();
         audio_.VoicePlay();
     }
@@ -236,13 +216,14 @@ void SentencePlayer::AR10_Click() {
 void SentencePlayer::setnum(const QString& value) {
     RepeatCount = value;
     ReadTimesStudy = value;
-    PlayCount = 0;
+    cycle_.setReadCount(leadingNumber(value));
+    cycle_.PlayCount = 0;
 }
 
 void SentencePlayer::settime(const QString& value) {
     PauseSecs = value;
     PauseSecsStudy = value;
-    pause_.setInterval(pauseInterval(value));
+    cycle_.setPauseSeconds(leadingNumber(value));
 }
 
 void SentencePlayer::setSlow(bool slow) {
@@ -254,6 +235,6 @@ void SentencePlayer::setSlow(bool slow) {
 void SentencePlayer::onFileFinished(bool failed) {
     if (failed)
         audioUnavailable_ = true;
-    else if (endWatch_.isActive())
+    else if (cycle_.endWatchTimer()->isActive())
         fileEnded_ = true;
 }

@@ -4,6 +4,8 @@
 #include "Lesson.h"
 #include "LessonAudioPlayer.h"
 #include "ProgramFolder.h"
+#include "SentenceCycle.h"
+#include "StudyMode.h"
 
 #include <QObject>
 #include <QString>
@@ -18,7 +20,9 @@ class AudioEngine;
 // starts again at HN. Also the single-step commands of the menu and keys.
 //
 // Audio runs through the lesson-audio player with the engine that has a
-// playback rate, so times are seconds and "慢速" halves the rate.
+// playback rate, so times are seconds and "慢速" halves the rate. The plays,
+// pauses and repeats of a sentence are the study window's SentenceCycle; the
+// step after the last repeat (next sentence, next lesson) is the companion's.
 class SentencePlayer : public QObject {
     Q_OBJECT
 public:
@@ -32,8 +36,7 @@ public:
     // Sentence study's own copies; a lesson load copies them into the above.
     QString ReadTimesStudy = "1";
     QString PauseSecsStudy = "0";
-    int PlayCount = 0;
-    static constexpr int StudyMode = 1; // the companion stays in sentence study
+    static constexpr StudyMode kStudyMode = StudyMode::Sentence; // it never leaves it
 
     int SentenceNo() const { return sentenceNo_; }
     int SentenceCount() const { return lesson_.sentenceCount(); }
@@ -52,8 +55,10 @@ public:
     QString tooltip() const;
 
     LessonAudioPlayer& audio() { return audio_; }
-    QTimer& endWatchTimer() { return endWatch_; }
-    QTimer& pauseTimer() { return pause_; }
+    SentenceCycle& cycle() { return cycle_; }
+    int playCount() const { return cycle_.PlayCount; }
+    QTimer& endWatchTimer() { return *cycle_.endWatchTimer(); }
+    QTimer& pauseTimer() { return *cycle_.pauseTimer(); }
     QTimer& reloadTimer() { return reload_; }
 
     // The clock that times a sentence whose audio cannot play (ms, monotonic).
@@ -71,8 +76,8 @@ public slots:
     void setSlow(bool slow);
     void startReload();
 
-    void EndWatchTimer_Timer();
-    void PauseTimer_Timer();
+    void EndWatchTimer_Timer() { cycle_.EndWatchTimer_Timer(); }
+    void PauseTimer_Timer() { cycle_.PauseTimer_Timer(); }
     void ReloadTimer_Timer();
 
 signals:
@@ -85,7 +90,9 @@ signals:
 private:
     void present();
     void setNavigation(bool previous, bool next);
-    void startPlayFromStart();
+    // The companion's own step once a sentence has had its plays.
+    void afterRepeats();
+    bool playEnded();
     qint64 now() const;
     qint64 playedMs() const;
     void onFileFinished(bool failed);
@@ -110,7 +117,6 @@ private:
     qint64 runningSince_ = -1;
     std::function<qint64()> clock_;
 
-    QTimer endWatch_;
-    QTimer pause_;
+    SentenceCycle cycle_;
     QTimer reload_;
 };

@@ -3,9 +3,9 @@
 // hand, and the resident set size is compared before and after.
 //
 //   companion_soak [sentences]   (default 2000)
+#include "CompanionNotices.h"
 #include "CompanionWindow.h"
 #include "FakeAudioEngine.h"
-#include "Notifier.h"
 #include "SentencePlayer.h"
 #include "TextFileStore.h"
 
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
 
     FakeAudioEngine engine;
     FakeAudioEngine sounds;
-    Notifier notifier;
+    CompanionNotices notifier;
     notifier.setQuiet(true);
     CompanionWindow window(folder, &engine, &sounds, &notifier);
     window.startUp();

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "CompanionNotices.h"
 #include "CompanionWindow.h"
 #include "FakeAudioEngine.h"
-#include "Notifier.h"
 #include "ProgramFolder.h"
 #include "SentencePlayer.h"
 #include "TextFileStore.h"
@@ -61,7 +61,7 @@ struct TestCourse {
 struct CompanionHarness {
     FakeAudioEngine engine;
     FakeAudioEngine sounds;
-    Notifier notifier;
+    CompanionNotices notifier;
     std::unique_ptr<CompanionWindow> window;
     qint64 now = 0;
 

@@ -60,7 +60,7 @@ TEST_F(LoopTest, RepeatThreeWithPauseTwo) {
     for (int play = 1; play <= 3; ++play) {
         EXPECT_EQ(h->player().SentenceNo(), 1);
         h->finishPlay();
-        EXPECT_EQ(h->player().PlayCount, play);
+        EXPECT_EQ(h->player().playCount(), play);
         EXPECT_FALSE(h->player().endWatchTimer().isActive());
         EXPECT_TRUE(h->player().pauseTimer().isActive());
         EXPECT_FALSE(h->engine.playing);
@@ -71,7 +71,7 @@ TEST_F(LoopTest, RepeatThreeWithPauseTwo) {
     EXPECT_EQ(h->player().SentenceNo(), 2);
     EXPECT_EQ(h->engine.count("seek:10"), 3);
     EXPECT_EQ(h->engine.count("play"), 4);
-    EXPECT_EQ(h->player().PlayCount, 0);
+    EXPECT_EQ(h->player().playCount(), 0);
 }
 
 TEST_F(LoopTest, RepeatZeroPlaysOnlyOnF8ThenMovesOnSilently) {
@@ -121,7 +121,7 @@ TEST_F(LoopTest, RepeatChosenDuringThePauseStartsTheCountAgain) {
     start(QStringLiteral("0\\1\\1\\1\\0\\1\\0\\Travel\\0\\英语900句\\12615808\\0\\"));
     h->finishPlay();
     h->window->setnum("5");
-    EXPECT_EQ(h->player().PlayCount, 0);
+    EXPECT_EQ(h->player().playCount(), 0);
     int plays = 0;
     while (h->player().SentenceNo() == 1 && plays < 20) {
         h->player().PauseTimer_Timer();
@@ -228,7 +228,7 @@ TEST(PlayerLoop, PlayableAudioIsNeverCutShortByTheClock) {
     h.engine.finish(false);
     h.player().EndWatchTimer_Timer();
     EXPECT_FALSE(h.player().endWatchTimer().isActive());
-    EXPECT_EQ(h.player().PlayCount, 1);
+    EXPECT_EQ(h.player().playCount(), 1);
 }
 
 TEST(PlayerLoop, AnEngineThatFailsToOpenFallsBackToTheClock) {

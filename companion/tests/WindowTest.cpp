@@ -303,7 +303,7 @@ TEST_F(WindowTest, TheLessonTooltipIsShownWithoutTheKeyboardFocus) {
 }
 
 TEST(CompanionNotifier, NoticesNeitherBlockTheWindowNorPileUp) {
-    Notifier n;
+    CompanionNotices n;
     n.inform(QStringLiteral("提示"), "first");
     n.inform(QStringLiteral("提示"), "second");
     QList<QMessageBox*> boxes;

@@ -147,16 +147,8 @@ QPushButton* DictationController::button(int commandNumber) const {
     }
 }
 
-DictationCounters DictationController::counters() const {
-    DictationCounters c;
-    c.HintCount = label27_->text();
-    c.ErrorCount = label28_->text();
-    c.ReplayCount = label29_->text();
-    c.SentenceScore = label30_->text();
-    return c;
-}
-
 void DictationController::writeCounters(const DictationCounters& c) {
+    counters_ = c;
     label27_->setText(c.HintCount);
     label28_->setText(c.ErrorCount);
     label29_->setText(c.ReplayCount);
@@ -167,7 +159,7 @@ QString DictationController::passMark() const {
     return combo5_->currentText();
 }
 
-void DictationController::setStudyMode(int studyMode) {
+void DictationController::setStudyMode(StudyMode studyMode) {
     studyMode_ = studyMode;
 }
 void DictationController::setHasNextSentence(bool enabled) {
@@ -241,7 +233,7 @@ QWidget* DictationController::messageParent() const {
 }
 
 std::optional<QString> DictationController::scorePassedSentence() {
-    const SentenceVerdict verdict = judgeSentence(label30_->text(), passMark());
+    const SentenceVerdict verdict = judgeSentence(counters_.SentenceScore, passMark());
     label30_->setText(verdict.score);
     if (verdict.passed) return verdict.score;
     showResult(failMessage(verdict.score));
@@ -254,7 +246,7 @@ void DictationController::showResult(const QString& text) {
 }
 
 void DictationController::Text2_KeyPress(int keyAscii) {
-    if (studyMode() == 8) {
+    if (studyMode() == StudyMode::Dictation) {
         // A hint lasts until the next key.
         if (w_.label1) w_.label1->hide();
         if (w_.label39) w_.label39->show();
@@ -267,13 +259,15 @@ void DictationController::Text2_KeyPress(int keyAscii) {
 }
 
 void DictationController::CheckTyping() {
-    const QString sentence = w_.label1 ? w_.label1->text() : QString();
+    const QString sentence = w_.sentence ? w_.sentence()
+                             : w_.label1 ? w_.label1->text()
+                                         : QString();
     const TypingCheck check = ::CheckTyping(sentence, typedText());
     selectTyped(check.selectStart, check.selectLength);
 
     if (!check.correct) {
         playSound(QStringLiteral("wrong.wav"));
-        if (studyMode() == 8) {
+        if (studyMode() == StudyMode::Dictation) {
             DictationCounters c = counters();
             c.addError();
             writeCounters(c);
@@ -282,11 +276,11 @@ void DictationController::CheckTyping() {
     }
 
     if (hasNextSentence()) {
-        if (studyMode() == 1) {
+        if (studyMode() == StudyMode::Sentence) {
             emit nextSentenceRequested();
             return;
         }
-        if (studyMode() != 8) return;
+        if (studyMode() != StudyMode::Dictation) return;
         const std::optional<QString> score = scorePassedSentence();
         if (!score) return;
         showResult(passMessage(*score));
@@ -295,11 +289,11 @@ void DictationController::CheckTyping() {
         return;
     }
 
-    if (studyMode() == 1) {
+    if (studyMode() == StudyMode::Sentence) {
         if (notifier_) notifier_->information(messageParent(), kFinishedTitle, kFinishedMessage);
         return;
     }
-    if (studyMode() != 8) return;
+    if (studyMode() != StudyMode::Dictation) return;
     // Once the lesson is complete, its last sentence counts no more.
     if (!progress_ || progress_->sentenceCount() <= progress_->done()) return;
     const std::optional<QString> score = scorePassedSentence();

@@ -2,6 +2,7 @@
 
 #include "DictationCheck.h"
 #include "ProgramFolder.h"
+#include "StudyMode.h"
 
 #include <QObject>
 #include <QString>
@@ -36,12 +37,15 @@ struct DictationWidgets {
     QListWidget* lessonList = nullptr;
     // Read live when given: the window's StudyMode, so that a tab click
     // needs no call of setStudyMode.
-    std::function<int()> studyMode = nullptr;
+    std::function<StudyMode()> studyMode = nullptr;
     // Read live when given, before the next-sentence button: whether the
     // current sentence is not the lesson's last. The button is enabled on
     // the last sentence too after a restart at sentence 1, which would keep
     // a one-sentence lesson from ever being passed.
     std::function<bool()> moreSentences = nullptr;
+    // Read live when given: the sentence the entry is checked against;
+    // otherwise Label1's caption.
+    std::function<QString()> sentence = nullptr;
 };
 
 // The dictation test and the spelling check of sentence study: Enter in
@@ -58,18 +62,18 @@ public:
                         BookResultsPanel* results, QObject* parent = nullptr);
     ~DictationController() override;
 
-    // The counters as their labels show them.
-    DictationCounters counters() const;
+    // The counters of the current sentence (Label27 to Label30 show them).
+    const DictationCounters& counters() const { return counters_; }
     QString passMark() const;
     QComboBox* passMarkBox() const { return combo5_; }
     QPushButton* button(int commandNumber) const; // 22 .. 25, 28
-    int studyMode() const { return w_.studyMode ? w_.studyMode() : studyMode_; }
+    StudyMode studyMode() const { return w_.studyMode ? w_.studyMode() : studyMode_; }
     bool hasNextSentence() const;
     QString lessonTitle() const;
 
 public slots:
-    // StudyMode: 1 sentence study, 8 dictation; other modes only check.
-    void setStudyMode(int studyMode);
+    // Sentence study and dictation; other modes only check.
+    void setStudyMode(StudyMode studyMode);
     // Without a next-sentence button: false exactly on the lesson's last sentence.
     void setHasNextSentence(bool enabled);
     // Without a lesson list: the title starred when the lesson is passed.
@@ -111,6 +115,7 @@ private:
     QWidget* messageParent() const;
 
     DictationWidgets w_;
+    DictationCounters counters_;
     ProgramFolder folder_;
     InterfaceSounds* sounds_;
     Notifier* notifier_;
@@ -127,7 +132,7 @@ private:
     QLabel* label29_;
     QLabel* label30_;
     QComboBox* combo5_;
-    int studyMode_ = 1;
+    StudyMode studyMode_ = StudyMode::Sentence;
     bool hasNext_ = true;
     QString lessonTitle_;
 };

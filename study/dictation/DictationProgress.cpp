@@ -67,29 +67,25 @@ DictationProgress::~DictationProgress() {
     delete holder_;
 }
 
-int DictationProgress::done() const {
-    return leadingInt(label33_->text());
-}
-int DictationProgress::total() const {
-    return leadingInt(label34_->text());
-}
 double DictationProgress::ratio() const {
-    return leadingNumber(label32_->text());
+    // A lesson without sentences has no ratio; its bar stays empty.
+    return total_ > 0 ? done_ / double(total_) : 0.0;
 }
 
 void DictationProgress::setSentenceCount(int sentenceCount) {
+    total_ = sentenceCount;
     label34_->setText(QString::number(sentenceCount));
     label34_->adjustSize();
     resetProgress();
 }
 
 void DictationProgress::resetProgress() {
-    label33_->setText(QStringLiteral("0"));
+    done_ = 0;
     redraw();
 }
 
 void DictationProgress::MarkSentencePassed() {
-    label33_->setText(plainDecimal(leadingNumber(label33_->text()) + 1));
+    ++done_;
     redraw();
 }
 
@@ -99,12 +95,11 @@ void DictationProgress::Command24_Click() {
 }
 
 void DictationProgress::redraw() {
+    label33_->setText(QString::number(done_));
     label33_->adjustSize();
     slash_->move(label33_->x() + label33_->width() + px(kLabelGapTwips), label33_->y());
     label34_->move(slash_->x() + slash_->width() + px(kLabelGapTwips), label33_->y());
-    // A lesson without sentences has no ratio; its bar stays empty.
-    const int count = sentenceCount();
-    const double ratio = count > 0 ? leadingNumber(label33_->text()) / double(count) : 0.0;
+    const double ratio = this->ratio();
     label32_->setText(plainDecimal(ratio));
     const int left = int(twips(picture9_->width()) * ratio) - twips(picture10_->width());
     picture10_->move(px(left), 0);

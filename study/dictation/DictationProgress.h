@@ -16,10 +16,9 @@ public:
     explicit DictationProgress(QWidget* frame21, QObject* parent = nullptr);
     ~DictationProgress() override;
 
-    int done() const;  // DictationDone
-    int total() const; // DictationTotal
-    // SentenceCount: DictationTotal is set to it with every lesson load, by
-    // setSentenceCount or by the window writing Label34 itself.
+    int done() const { return done_; }   // DictationDone
+    int total() const { return total_; } // DictationTotal
+    // SentenceCount: DictationTotal is set to it with every lesson load.
     int sentenceCount() const { return total(); }
     double ratio() const; // DictationRatio
     QLabel* doneLabel() const { return label33_; }
@@ -48,6 +47,8 @@ signals:
 private:
     void redraw();
 
+    int done_ = 0;
+    int total_ = 0;
     QWidget* holder_ = nullptr; // owned when no frame was given
     QLabel* label33_;
     QLabel* slash_;

@@ -55,3 +55,13 @@ void DrawnToggle::place(int left, int top, int width, int height) {
     // The state holder takes no room: the caption and picture draw it.
     if (check_->parentWidget() == label_->parentWidget()) Ui::place(check_, left, top, 0, 0);
 }
+
+void DrawnToggle::showChoice(StudySession* session, StudySession::Choice c) {
+    session->setShows(c, isOn());
+    connect(this, &DrawnToggle::changed, session,
+            [session, c](bool on) { session->setShows(c, on); });
+    connect(session, &StudySession::displayChanged, this,
+            [this, c](StudySession::Choice changed, bool on) {
+                if (changed == c) setOn(on);
+            });
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StudySession.h"
+
 #include <QObject>
 #include <QString>
 
@@ -34,6 +36,10 @@ public:
 
     // Places caption (with the picture in its leading blanks) in twips.
     void place(int left, int top, int width, int height);
+    // Shows `choice` of the session and hands the learner's clicks to it. The
+    // session takes the toggle's design state; connect before the handlers
+    // that read the choice from the session.
+    void showChoice(StudySession* session, StudySession::Choice choice);
 
 public slots:
     // The caption click: flips the state.

@@ -1,9 +1,8 @@
 #include "SentencePlayback.h"
 
 #include "Design.h"
-#include "LessonAudioPlayer.h"
-#include "Numbers.h"
 #include "Pictures.h"
+#include "StudySession.h"
 #include "Ui.h"
 
 #include <QComboBox>
@@ -11,11 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 namespace {
-constexpr int kEndWatchMs = 30;
-
 QComboBox* makeSelector(QWidget* parent, const QString& name, const QStringList& items,
                         const QString& initial) {
     auto* c = new QComboBox(parent);
@@ -38,19 +34,13 @@ QPushButton* makeArrow(QWidget* parent, const QString& name) {
 }
 } // namespace
 
-SentencePlayback::SentencePlayback(QWidget* form, LessonAudioPlayer* player, StudyState* state,
-                                   Pictures* pictures)
-    : QObject(form), player_(player), state_(state), pictures_(pictures) {
-    endWatch_ = new QTimer(this);
-    endWatch_->setObjectName("Timer1");
-    endWatch_->setInterval(kEndWatchMs);
-    pause_ = new QTimer(this);
-    pause_->setObjectName("Timer2");
-    pause_->setInterval(10);
-    connect(endWatch_, &QTimer::timeout, this, &SentencePlayback::EndWatchTimer_Timer);
-    connect(pause_, &QTimer::timeout, this, &SentencePlayback::PauseTimer_Timer);
+SentencePlayback::SentencePlayback(QWidget* form, StudySession* session, Pictures* pictures)
+    : QObject(form), session_(session), pictures_(pictures) {
     buildRepeatStrip(form);
     buildSpeedChoice(form);
+    showRepeatTexts(session_->readTimes(), session_->pauseSecs());
+    connect(session_, &StudySession::repeatTextsChanged, this, &SentencePlayback::showRepeatTexts);
+    connect(session_, &StudySession::speedChanged, this, &SentencePlayback::showSpeed);
 }
 
 void SentencePlayback::buildRepeatStrip(QWidget* form) {
@@ -82,6 +72,9 @@ void SentencePlayback::buildRepeatStrip(QWidget* form) {
     Ui::place(command31_, 2760, 15, 240, h - 30);
     caption("PauseSecsUnit", QString::fromUtf8("秒"), 3000);
 
+    // What is typed is in force at once; only a pick or Enter is a choice.
+    connect(combo2_, &QComboBox::editTextChanged, session_, &StudySession::setReadTimes);
+    connect(combo3_, &QComboBox::editTextChanged, session_, &StudySession::setPauseSecs);
     connect(combo2_, &QComboBox::activated, this, &SentencePlayback::Combo2_Click);
     connect(combo3_, &QComboBox::activated, this, &SentencePlayback::Combo3_Click);
     // A typed value confirmed with Enter is a choice as well.
@@ -124,83 +117,25 @@ void SentencePlayback::buildSpeedChoice(QWidget* form) {
     }
 }
 
-double SentencePlayback::readCount() const {
-    return leadingNumber(combo2_->currentText());
-}
-double SentencePlayback::pauseSecs() const {
-    return leadingNumber(combo3_->currentText());
-}
-
-void SentencePlayback::setRepeatTexts(const QString& readTimes, const QString& pauseSecs) {
-    combo2_->setEditText(readTimes);
-    combo3_->setEditText(pauseSecs);
-}
-
-void SentencePlayback::applyPauseInterval() {
-    const double ms = pauseSecs() * 1000.0 + 10.0;
-    pause_->setInterval(int(std::clamp(ms, 10.0, 86400000.0)));
-}
-
-int SentencePlayback::speedChoice() const {
-    for (int k = 0; k < 3; ++k)
-        if (options_[k]->isChecked()) return k;
-    return 1;
-}
-
-void SentencePlayback::startPlay() {
-    endWatch_->start();
-    pause_->stop();
-    player_->VoiceSetPosition();
-    player_->VoicePlay();
-}
-
-void SentencePlayback::PlaySentence() {
-    startPlay();
-    emit focusTypingBox();
-}
-
-void SentencePlayback::Stop() {
-    endWatch_->stop();
-    player_->VoicePause();
-}
-
-void SentencePlayback::EndWatchTimer_Timer() {
-    player_->VoiceGetPosition();
-    if (player_->PlayerPosition < player_->SentenceEnd) return;
-    endWatch_->stop();
-    player_->VoicePause();
-    ++PlayCount;
-    pause_->start();
-    if (state_->StudyMode == 5) emit sentenceEnded();
-}
-
-void SentencePlayback::PauseTimer_Timer() {
-    pause_->stop();
-    if (PlayCount < readCount()) {
-        startPlay();
-        return;
-    }
-    if (state_->StudyMode == 2) emit readCountReached();
+void SentencePlayback::showRepeatTexts(const QString& readTimes, const QString& pauseSecs) {
+    if (combo2_->currentText() != readTimes) combo2_->setEditText(readTimes);
+    if (combo3_->currentText() != pauseSecs) combo3_->setEditText(pauseSecs);
 }
 
 void SentencePlayback::focusAfterChoice() {
-    if (state_->StudyMode == 1)
+    if (session_->inMode(StudyMode::Sentence))
         emit focusTypingBox();
     else
         emit focusKeySink();
 }
 
 void SentencePlayback::Combo2_Click() {
-    PlayCount = 0;
-    if (state_->StudyMode == 1) ReadTimesStudy = combo2_->currentText();
-    if (state_->StudyMode == 2) ReadTimesBrowse = combo2_->currentText();
+    session_->chooseReadTimes(combo2_->currentText());
     focusAfterChoice();
 }
 
 void SentencePlayback::Combo3_Click() {
-    if (state_->StudyMode == 1) PauseSecsStudy = combo3_->currentText();
-    if (state_->StudyMode == 2) PauseSecsBrowse = combo3_->currentText();
-    applyPauseInterval();
+    session_->choosePauseSecs(combo3_->currentText());
     focusAfterChoice();
 }
 
@@ -212,13 +147,13 @@ void SentencePlayback::Command31_Click() {
 }
 
 void SentencePlayback::Label20_Click(int k) {
+    session_->chooseSpeed(k);
+}
+
+void SentencePlayback::showSpeed(int k) {
     if (k < 0 || k > 2) return;
     for (auto* mark : speedMarks_)
         mark->setPixmap(pictures_->bitmap("f.jpg"));
     speedMarks_[k]->setPixmap(pictures_->bitmap("t.jpg"));
     options_[k]->setChecked(true);
-    player_->setSpeed(k == 0   ? LessonAudioPlayer::Speed::Slow
-                      : k == 2 ? LessonAudioPlayer::Speed::Fast
-                               : LessonAudioPlayer::Speed::Normal);
-    player_->SetSoundRate();
 }

@@ -3,12 +3,10 @@
 #include "Design.h"
 #include "DrawnToggle.h"
 #include "Lesson.h"
-#include "LessonAudioPlayer.h"
 #include "Notifier.h"
-#include "Numbers.h"
 #include "Pictures.h"
-#include "SentencePlayback.h"
 #include "StudyPanels.h"
+#include "StudySession.h"
 #include "Ui.h"
 
 #include <QCheckBox>
@@ -38,16 +36,19 @@ QSize naturalSize(const QLabel* label) {
 }
 } // namespace
 
-SentencePresenter::SentencePresenter(QWidget* form, StudyState* state, SentencePlayback* playback,
-                                     StudyPanels* panels, Pictures* pictures, Notifier* notifier)
-    : QObject(form), state_(state), playback_(playback), panels_(panels), notifier_(notifier),
-      form_(form) {
+SentencePresenter::SentencePresenter(QWidget* form, StudySession* session, StudyPanels* panels,
+                                     Pictures* pictures, Notifier* notifier)
+    : QObject(form), session_(session), panels_(panels), notifier_(notifier), form_(form) {
     text1_ = new QLineEdit(form);
     text1_->setObjectName("Text1");
     text1_->hide();
     buildBands(form, pictures);
     buildCounter(form);
     buildButtons(form);
+    connect(session_, &StudySession::sentencePresented, this, &SentencePresenter::ty);
+    connect(session_, &StudySession::counterChanged, this, &SentencePresenter::showCounter);
+    connect(session_, &StudySession::navigationChanged, this, &SentencePresenter::showNavigation);
+    connect(session_, &StudySession::peekChanged, this, &SentencePresenter::showPeek);
 }
 
 void SentencePresenter::buildBands(QWidget* form, Pictures* pictures) {
@@ -72,6 +73,13 @@ void SentencePresenter::buildBands(QWidget* form, Pictures* pictures) {
         l->setFont(QFont("Times New Roman", 20));
         l->setTextInteractionFlags(Qt::NoTextInteraction);
     }
+    // One "_" per letter, drawn apart, so the learner can count the letters
+    // of every word: underscores of a font touch and run into one line.
+    QFont mask = Label39->font();
+    const int underscore = QFontMetrics(mask).horizontalAdvance(QLatin1Char('_'));
+    mask.setLetterSpacing(QFont::AbsoluteSpacing, underscore / 3 + 2);
+    Label39->setFont(mask);
+
     Label2 = Ui::label(form, "Label2", {}, kBandLeft + 150, b.top2 + 170, textWidth, 450);
     Label40 = Ui::label(form, "Label40", {}, kBandLeft + 150, b.top2 + 170, textWidth, 450);
     Label2->setProperty("role", "chinese");
@@ -106,6 +114,8 @@ void SentencePresenter::buildBands(QWidget* form, Pictures* pictures) {
     Ui::place(chinese_->check(), kBandLeft, toggleTop2, 0, 0);
     english_->check()->lower();
     chinese_->check()->lower();
+    english_->showChoice(session_, StudySession::Choice::English);
+    chinese_->showChoice(session_, StudySession::Choice::Chinese);
     connect(english_, &DrawnToggle::changed, this, &SentencePresenter::applyEnglishChoice);
     connect(chinese_, &DrawnToggle::changed, this, &SentencePresenter::applyChineseChoice);
 }
@@ -137,16 +147,12 @@ void SentencePresenter::buildButtons(QWidget* form) {
     Command1->installEventFilter(this);
     Command1->setEnabled(false);
     Command2->setEnabled(false);
-    connect(Command1, &QPushButton::clicked, this, &SentencePresenter::NextSentence);
-    connect(Command2, &QPushButton::clicked, this, &SentencePresenter::PrevSentence);
-    connect(Command3, &QPushButton::clicked, this, &SentencePresenter::FirstSentence);
-    connect(Command4, &QPushButton::clicked, playback_, &SentencePlayback::PlaySentence);
+    connect(Command1, &QPushButton::clicked, session_, &StudySession::NextSentence);
+    connect(Command2, &QPushButton::clicked, session_, &StudySession::PrevSentence);
+    connect(Command3, &QPushButton::clicked, session_, &StudySession::FirstSentence);
+    connect(Command4, &QPushButton::clicked, session_, &StudySession::PlaySentence);
     connect(Command5, &QPushButton::clicked, this, &SentencePresenter::Command5_Click);
     connect(Command36, &QPushButton::clicked, this, &SentencePresenter::Command36_Click);
-    // The compare panel's own previous and next buttons step the same way.
-    connect(panels_->Command13, &QPushButton::clicked, this, &SentencePresenter::PrevSentence);
-    connect(panels_->Command14, &QPushButton::clicked, this, &SentencePresenter::NextSentence);
-    connect(panels_->Command15, &QPushButton::clicked, this, &SentencePresenter::FirstSentence);
 }
 
 bool SentencePresenter::eventFilter(QObject* watched, QEvent* event) {
@@ -157,85 +163,15 @@ bool SentencePresenter::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-int SentencePresenter::SentenceNo() const {
-    return leadingInt(Label3->text());
-}
-int SentencePresenter::SentenceCount() const {
-    return leadingInt(Label4->text());
+void SentencePresenter::showNavigation(bool previous, bool next) {
+    Command1->setEnabled(next);
+    Command2->setEnabled(previous);
 }
 
-void SentencePresenter::setNextEnabled(bool on) {
-    Command1->setEnabled(on);
-    panels_->Command14->setEnabled(on);
-}
-
-void SentencePresenter::setPrevEnabled(bool on) {
-    Command2->setEnabled(on);
-    panels_->Command13->setEnabled(on);
-}
-
-void SentencePresenter::beginLesson(const QString& lessonText, int sentenceCount) {
-    lessonText_ = lessonText;
-    Label3->setText("0");
+void SentencePresenter::showCounter(int sentenceNo, int sentenceCount) {
+    Label3->setText(QString::number(sentenceNo));
     Label4->setText(QString::number(sentenceCount));
-    CurRecordStart = 0;
-    CurRecordEnd = 0; // the leading "*"
-    NextSentence();
-    setPrevEnabled(false);
-    setNextEnabled(SentenceCount() > 1);
-}
-
-void SentencePresenter::clearLesson() {
-    lessonText_.clear();
-    CurRecordStart = CurRecordEnd = 0;
-    Label3->setText("0");
-    Label4->setText("0");
-    for (QLabel* l :
-         {Label1, Label39, Label2, Label40, Label41, panels_->Label10, panels_->Label11})
-        l->clear();
-    playback_->player()->setSentenceTimes(0, 0);
     layOutCounter();
-    setNextEnabled(false);
-    setPrevEnabled(false);
-    emit presented();
-}
-
-void SentencePresenter::NextSentence() {
-    // A lesson never steps past its final "*", whatever the buttons say.
-    const qsizetype next = SentenceRecord::nextStar(lessonText_, CurRecordEnd);
-    if (lessonText_.isEmpty() || next < 0) return;
-    CurRecordStart = CurRecordEnd;
-    CurRecordEnd = next;
-    Label3->setText(QString::number(SentenceNo() + 1));
-    ty();
-    if (SentenceNo() == SentenceCount()) setNextEnabled(false);
-    setPrevEnabled(true);
-    if (state_->StudyMode == 8 || (state_->StudyMode == 1 && playback_->readCount() > 0))
-        playback_->PlaySentence();
-}
-
-void SentencePresenter::PrevSentence() {
-    const qsizetype previous = SentenceRecord::previousStar(lessonText_, CurRecordStart);
-    if (lessonText_.isEmpty() || previous < 0) return;
-    CurRecordEnd = CurRecordStart;
-    CurRecordStart = previous;
-    Label3->setText(QString::number(SentenceNo() - 1));
-    ty();
-    if (SentenceNo() == 1) setPrevEnabled(false);
-    setNextEnabled(true);
-    if (state_->StudyMode == 1 && playback_->readCount() > 0) playback_->PlaySentence();
-}
-
-void SentencePresenter::FirstSentence() {
-    if (lessonText_.isEmpty()) return;
-    CurRecordStart = 0;
-    CurRecordEnd = 0;
-    Label3->setText("0");
-    NextSentence();
-    Label3->setText("1");
-    layOutCounter();
-    setNextEnabled(true);
-    setPrevEnabled(false);
 }
 
 QString SentencePresenter::englishMask(const QString& english) {
@@ -257,14 +193,8 @@ QString SentencePresenter::chineseMask(const QString& chinese) {
 }
 
 void SentencePresenter::ty() {
-    Label39->clear();
-    Label40->clear();
-    playback_->PlayCount = 0;
-
-    const QStringView record = SentenceRecord::between(lessonText_, CurRecordStart, CurRecordEnd);
-    text1_->setText(record.toString());
-    const Sentence s = SentenceRecord::split(record);
-    playback_->player()->setSentenceTimes(s.Start, s.End);
+    const Sentence& s = session_->sentence();
+    text1_->setText(s.RecordText);
 
     Label1->setText(s.English);
     Label39->setText(englishMask(s.English));
@@ -289,21 +219,14 @@ void SentencePresenter::ty() {
     Label40->setGeometry(Label2->geometry());
     Label40->setWordWrap(Label2->wordWrap());
 
-    layOutCounter();
-    layOutCompareText();
-
-    if (state_->StudyMode == 1) {
+    if (session_->inMode(StudyMode::Sentence)) {
         applyEnglishChoice();
         applyChineseChoice();
-    } else if (state_->StudyMode == 8) {
+    } else if (session_->inMode(StudyMode::Dictation)) {
         Label1->hide();
         Label39->show();
         applyChineseChoice();
     }
-
-    panels_->resetDictationCounters();
-    panels_->Text2->clear();
-    panels_->Text2->setFocus();
     emit presented();
 }
 
@@ -315,36 +238,15 @@ void SentencePresenter::layOutCounter() {
     Ui::setLeft(counterCaption5_, Ui::left(Label3) + Ui::width(Label3) + 60);
 }
 
-void SentencePresenter::layOutCompareText() {
-    QLabel* l10 = panels_->Label10;
-    QLabel* l11 = panels_->Label11;
-    const int limit = Ui::left(panels_->Label7_11) + Ui::width(panels_->Label7_11) - 700;
-    l10->setText(Label1->text());
-    l10->setWordWrap(false);
-    const QSize natural = naturalSize(l10);
-    int w = twips(natural.width()), h = twips(natural.height());
-    if (w > limit && limit > 0) {
-        const int divisor = std::max(1, int(std::lround(limit * 0.95)));
-        h = (w / divisor + 1) * h;
-        w = limit;
-        l10->setWordWrap(true);
-    }
-    Ui::resize(l10, w, h);
-    l11->setText(Label2->text());
-    l11->setWordWrap(true);
-    Ui::resize(l11, Ui::width(l10), std::max(Ui::height(l11), 450));
-    Ui::setTop(l11, Ui::top(l10) + Ui::height(l10) + 200);
-}
-
 void SentencePresenter::applyEnglishChoice() {
-    const bool on = english_->isOn();
+    const bool on = session_->shows(StudySession::Choice::English);
     Label1->setVisible(on);
     panels_->Picture12->setVisible(on);
     Label39->setVisible(!on);
 }
 
 void SentencePresenter::applyChineseChoice() {
-    const bool on = chinese_->isOn();
+    const bool on = session_->shows(StudySession::Choice::Chinese);
     Label2->setVisible(on);
     Label41->setVisible(on);
     Label40->setVisible(!on);
@@ -358,35 +260,29 @@ void SentencePresenter::showNoteBesideTranslation(bool besideTranslation) {
 }
 
 void SentencePresenter::Command5_Click() {
-    if (english_->isOn()) {
+    if (!session_->peek(StudySession::Choice::English))
         notifier_->information(
             form_, QString::fromUtf8("使用提示"),
             QString::fromUtf8("请在“显示英文句子”处于未选中状态时使用此功能（快捷键F8）。"));
-    } else if (Ui::shown(Label1)) {
-        Label1->hide();
-        panels_->Picture12->hide();
-        Label39->show();
-    } else {
-        Label1->show();
-        panels_->Picture12->show();
-        Label39->hide();
-    }
     panels_->Text2->setFocus();
 }
 
 void SentencePresenter::Command36_Click() {
-    if (chinese_->isOn()) {
+    if (!session_->peek(StudySession::Choice::Chinese))
         notifier_->information(
             form_, QString::fromUtf8("使用提示"),
             QString::fromUtf8("请在“显示中文句子”处于未选中状态时使用此功能（快捷键F9）。"));
-    } else if (Ui::shown(Label2)) {
-        Label2->hide();
-        Label41->hide();
-        Label40->show();
-    } else {
-        Label2->show();
-        Label41->show();
-        Label40->hide();
-    }
     panels_->Text2->setFocus();
+}
+
+void SentencePresenter::showPeek(StudySession::Choice choice, bool peeked) {
+    if (choice == StudySession::Choice::English) {
+        Label1->setVisible(peeked);
+        panels_->Picture12->setVisible(peeked);
+        Label39->setVisible(!peeked);
+    } else if (choice == StudySession::Choice::Chinese) {
+        Label2->setVisible(peeked);
+        Label41->setVisible(peeked);
+        Label40->setVisible(!peeked);
+    }
 }

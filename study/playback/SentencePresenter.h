@@ -1,7 +1,8 @@
 #pragma once
 
-#include "StudyState.h"
+#include "StudySession.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -12,33 +13,25 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class SentencePlayback;
 class StudyPanels;
 class QWidget;
 
-// Moving through the lesson (NextSentence, PrevSentence, FirstSentence) and
-// presenting the current record (ty): the English line and its letter mask,
-// the translation and its mask, the note, the sentence counter, the compare
-// panel's texts, the two display toggles and the one-off peeks. Owns the
-// English and Chinese bands, the counter Frame1, the toggles Frame7/Frame8 and
-// the sentence buttons Frame5.
+// The view of the current sentence: the English line and its letter mask,
+// the translation and its mask, the note, the sentence counter, the two
+// display toggles with their one-off peeks, and the sentence buttons. It
+// draws what the session presents and forwards the buttons to it. Owns the
+// English and Chinese bands, the counter Frame1, the toggles Frame7/Frame8
+// and the sentence buttons Frame5.
 class SentencePresenter : public QObject {
     Q_OBJECT
 public:
-    SentencePresenter(QWidget* form, StudyState* state, SentencePlayback* playback,
-                      StudyPanels* panels, Pictures* pictures, Notifier* notifier);
+    SentencePresenter(QWidget* form, StudySession* session, StudyPanels* panels, Pictures* pictures,
+                      Notifier* notifier);
 
-    // Starts a lesson: the counter set from `sentenceCount` and sentence 1
-    // presented (and played when the mode asks for it).
-    void beginLesson(const QString& lessonText, int sentenceCount);
-    // No lesson: empty lines, counter at 0, no button that moves.
-    void clearLesson();
-
-    int SentenceNo() const;       // Label3
-    int SentenceCount() const;    // Label4
-    qsizetype CurRecordStart = 0; // 0-based positions of the "*" around the record
-    qsizetype CurRecordEnd = 0;
-    const QString& LessonText() const { return lessonText_; }
+    // The counter's static captions "本课共有", "句，当前是第", "句".
+    QList<QLabel*> counterCaptions() const {
+        return {counterCaption3_, counterCaption4_, counterCaption5_};
+    }
 
     // Display choices and their controls.
     DrawnToggle* englishToggle() const { return english_; } // Check1
@@ -75,15 +68,16 @@ public:
     static QString chineseMask(const QString& chinese);
 
 public slots:
-    void NextSentence();
-    void PrevSentence();
-    void FirstSentence();
+    // Draws the session's current sentence (ty).
     void ty();
+    void showCounter(int sentenceNo, int sentenceCount);
+    void showNavigation(bool previous, bool next);
     void Command5_Click();  // English peek
     void Command36_Click(); // Chinese peek
+    void showPeek(StudySession::Choice choice, bool peeked);
 
 signals:
-    // A sentence was presented: its words are laid out and the dictation
+    // A sentence was drawn: its words are laid out and the dictation
     // counters reset by their owners.
     void presented();
     // First pointer event over the next-sentence button.
@@ -97,16 +91,11 @@ private:
     void buildCounter(QWidget* form);
     void buildButtons(QWidget* form);
     void layOutCounter();
-    void layOutCompareText();
-    void setNextEnabled(bool on);
-    void setPrevEnabled(bool on);
 
-    StudyState* state_;
-    SentencePlayback* playback_;
+    StudySession* session_;
     StudyPanels* panels_;
     Notifier* notifier_;
     QWidget* form_;
-    QString lessonText_;
     QLineEdit* text1_ = nullptr; // RecordText
     QLabel* counterCaption3_ = nullptr;
     QLabel* counterCaption4_ = nullptr;

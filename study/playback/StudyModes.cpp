@@ -39,76 +39,90 @@ const QColor kSelection(46, 110, 122);
 const QColor kHover(150, 190, 196);
 } // namespace
 
-const QList<StudyModes::Rule>& StudyModes::table() {
-    //                                 1    8    2    3    4    5
-    static const QList<Rule> rules = {
-        {"Frame1", {'S', 'S', 'H', 'H', 'H', 'H'}},   {"Frame2", {'S', 'H', 'S', 'H', 'H', 'H'}},
-        {"Frame3", {'H', 'H', 'S', 'H', 'H', 'H'}},   {"Frame4", {'S', 'H', 'H', 'H', 'H', 'H'}},
-        {"Frame5", {'S', 'H', 'H', 'H', 'H', 'H'}},   {"Frame7", {'S', 'H', 'H', 'H', 'H', 'H'}},
-        {"Frame8", {'S', 'S', 'H', 'H', 'H', 'H'}},   {"Check1", {'S', 'H', 'H', 'H', 'H', 'H'}},
-        {"Check2", {'S', 'S', 'H', 'H', 'H', 'H'}},   {"Label1", {'E', 'H', '-', '-', '-', '-'}},
-        {"Label39", {'M', 'S', '-', '-', '-', '-'}},  {"Picture12", {'E', 'H', 'H', 'H', 'H', 'H'}},
-        {"Picture5", {'H', 'H', 'S', 'S', 'S', 'H'}}, {"Picture4", {'H', 'H', 'H', 'H', 'H', 'S'}},
-        {"Label13", {'H', 'H', 'H', 'H', 'H', 'S'}},  {"Command16", {'H', 'H', 'H', 'S', 'S', 'H'}},
-        {"Frame11", {'H', 'S', 'H', 'H', 'H', 'H'}},  {"Frame12", {'H', 'S', 'H', 'H', 'H', 'H'}},
-        {"Frame13", {'H', 'S', 'H', 'H', 'H', 'H'}},  {"Frame14", {'H', 'S', 'H', 'H', 'H', 'H'}},
-        {"Frame21", {'H', 'S', 'H', 'H', 'H', 'H'}},  {"Label7_6", {'S', 'S', 'S', 'S', 'S', '-'}},
+void StudyModes::buildTable() {
+    const StudyPanels* p = panels_;
+    const SentencePresenter* sp = presenter_;
+    //                                           1    8    2    3    4    5
+    rules_ = {
+        {sp->Frame1, {'S', 'S', 'H', 'H', 'H', 'H'}},
+        {playbackStrip_, {'S', 'H', 'S', 'H', 'H', 'H'}},
+        {p->Frame3, {'H', 'H', 'S', 'H', 'H', 'H'}},
+        {speedChoice_, {'S', 'H', 'H', 'H', 'H', 'H'}},
+        {sp->Frame5, {'S', 'H', 'H', 'H', 'H', 'H'}},
+        {sp->Frame7, {'S', 'H', 'H', 'H', 'H', 'H'}},
+        {sp->Frame8, {'S', 'S', 'H', 'H', 'H', 'H'}},
+        {sp->englishToggle()->check(), {'S', 'H', 'H', 'H', 'H', 'H'}},
+        {sp->chineseToggle()->check(), {'S', 'S', 'H', 'H', 'H', 'H'}},
+        {sp->Label1, {'E', 'H', '-', '-', '-', '-'}},
+        {sp->Label39, {'M', 'S', '-', '-', '-', '-'}},
+        {p->Picture12, {'E', 'H', 'H', 'H', 'H', 'H'}},
+        {p->Picture5, {'H', 'H', 'S', 'S', 'S', 'H'}},
+        {p->Picture4, {'H', 'H', 'H', 'H', 'H', 'S'}},
+        {p->Label13, {'H', 'H', 'H', 'H', 'H', 'S'}},
+        {p->Command16, {'H', 'H', 'H', 'S', 'S', 'H'}},
+        {p->Frame11, {'H', 'S', 'H', 'H', 'H', 'H'}},
+        {p->Frame12, {'H', 'S', 'H', 'H', 'H', 'H'}},
+        {p->Frame13, {'H', 'S', 'H', 'H', 'H', 'H'}},
+        {p->Frame14, {'H', 'S', 'H', 'H', 'H', 'H'}},
+        {p->Frame21, {'H', 'S', 'H', 'H', 'H', 'H'}},
+        {content_, {'S', 'S', 'S', 'S', 'S', '-'}},
     };
-    return rules;
 }
 
-int StudyModes::column(int mode) {
+int StudyModes::column(StudyMode mode) {
     switch (mode) {
-    case 1:
+    case StudyMode::Sentence:
         return 0;
-    case 8:
+    case StudyMode::Dictation:
         return 1;
-    case 2:
+    case StudyMode::WholeText:
         return 2;
-    case 3:
+    case StudyMode::RecallChinese:
         return 3;
-    case 4:
+    case StudyMode::RecallEnglish:
         return 4;
-    case 5:
+    case StudyMode::Compare:
         return 5;
-    default:
-        return -1;
     }
+    return 0;
 }
 
-QString StudyModes::title(int mode) {
+QString StudyModes::title(StudyMode mode) {
     switch (mode) {
-    case 1:
+    case StudyMode::Sentence:
         return QString::fromUtf8("句子学习");
-    case 2:
+    case StudyMode::WholeText:
         return QString::fromUtf8("全文浏览");
-    case 3:
+    case StudyMode::RecallChinese:
         return QString::fromUtf8("回想中文");
-    case 4:
+    case StudyMode::RecallEnglish:
         return QString::fromUtf8("回想英文");
-    case 5:
+    case StudyMode::Compare:
         return QString::fromUtf8("跟读对比");
-    case 8:
+    case StudyMode::Dictation:
         return QString::fromUtf8("听写测试");
-    default:
-        return {};
     }
+    return {};
 }
 
-QString StudyModes::hint(int mode) {
-    if (mode == 3)
+QString StudyModes::hint(StudyMode mode) {
+    if (mode == StudyMode::RecallChinese)
         return QString::fromUtf8("点击英文句子下方的空行即可显示相对应的中文，按“重置”为恢复。");
-    if (mode == 4)
+    if (mode == StudyMode::RecallEnglish)
         return QString::fromUtf8("点击中文句子上方的空行即可显示相对应的英文，按“重置”为恢复。");
     return {};
 }
 
-StudyModes::StudyModes(QWidget* form, StudyState* state, SentencePresenter* presenter,
-                       SentencePlayback* playback, StudyPanels* panels)
-    : QObject(form), form_(form), state_(state), presenter_(presenter), playback_(playback),
-      panels_(panels) {
+StudyModes::StudyModes(QWidget* form, StudySession* session, SentencePresenter* presenter,
+                       StudyPanels* panels, QWidget* playbackStrip, QWidget* speedChoice)
+    : QObject(form), form_(form), session_(session), presenter_(presenter), panels_(panels),
+      playbackStrip_(playbackStrip), speedChoice_(speedChoice) {
     buildContentFrame(form);
     buildTabs(form);
+    buildTable();
+    connect(session_, &StudySession::modeApplied, this, &StudyModes::showMode);
+    connect(session_, &StudySession::companionRequested, this, &StudyModes::companionRequested);
+    connect(session_, &StudySession::homepageRequested, this, &StudyModes::homepageRequested);
 }
 
 void StudyModes::buildContentFrame(QWidget* form) {
@@ -121,9 +135,10 @@ void StudyModes::buildContentFrame(QWidget* form) {
     strip_->setProperty("role", "titleStrip");
     line2_ = new LineWidget(form, "Line2", QColor(128, 128, 128));
     line2_->setLine(kContentLeft, kRuleY, kContentLeft + kContentWidth - 15, kRuleY);
-    title_ = Ui::label(form, "Label7_12", title(1), kContentLeft + 180, kContentTop + 15, 1440,
-                       kStripHeight);
+    title_ = Ui::label(form, "Label7_12", title(StudyMode::Sentence), kContentLeft + 180,
+                       kContentTop + 15, 1440, kStripHeight);
     title_->setProperty("role", "modeTitle");
+    captions_ << content_;
     title_->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     hint_ =
         Ui::label(form, "Label7_13", {}, kContentLeft + 1700, kContentTop + 15, 9000, kStripHeight);
@@ -145,6 +160,7 @@ void StudyModes::buildTabs(QWidget* form) {
                       QString::fromUtf8(tabSpec.caption), left, kTabTop + 580, kTabWidth, 240);
         caption->setAlignment(Qt::AlignCenter);
         caption->setProperty("role", "tabCaption");
+        captions_ << caption;
         auto* area = new ClickLabel(form);
         area->setObjectName(Ui::arrayName("Label14", tabSpec.k));
         area->setCursor(Qt::PointingHandCursor);
@@ -200,41 +216,24 @@ void StudyModes::Label14_MouseUp(int k) {
     tabs_[k]->setEnabled(false);
     hideHoverLines();
     outline(selection_, tabs_[k]);
-    if (k == 1) {
-        state_->StudyMode = 1;
-        if (!presenter_->LessonText().isEmpty()) presenter_->ty();
-    } else if (k == 2 || k == 3 || k == 4 || k == 5 || k == 8) {
-        state_->StudyMode = k;
-    }
-    if (state_->StudyMode != 8) playback_->player()->VoicePause();
     panels_->Combo4->setFocus();
-    playback_->EndWatchTimer()->stop();
-    cc();
-    if (state_->StudyMode == 8) {
-        panels_->resetDictationProgress(presenter_->SentenceCount());
-        presenter_->FirstSentence();
-    }
-    if (k == 6) emit homepageRequested();
-    if (k == 7) {
-        emit companionRequested();
-        tabs_[7]->setEnabled(false);
-    }
+    session_->clickTab(k);
+    // The companion tab stays off until the pointer moves again.
+    if (k == 7) tabs_[7]->setEnabled(false);
     applyStripColours();
 }
 
 void StudyModes::applyStripColours() {
-    const int mode = state_->StudyMode;
-    const bool wholeText = mode == 2 || mode == 3 || mode == 4;
+    const bool wholeText = showsRows(session_->mode());
     line2_->setColor(wholeText ? QColor(148, 148, 148) : QColor(128, 128, 128));
     Ui::setBackground(strip_, wholeText ? QColor(130, 130, 130) : QColor(120, 120, 120));
 }
 
-void StudyModes::applyTable() {
-    const int col = column(state_->StudyMode);
-    if (col < 0) return;
-    const bool english = presenter_->englishToggle()->isOn();
-    for (const Rule& rule : table()) {
-        auto* w = form_->findChild<QWidget*>(QString::fromLatin1(rule.panel));
+void StudyModes::applyTable(StudyMode mode) {
+    const int col = column(mode);
+    const bool english = session_->shows(StudySession::Choice::English);
+    for (const Rule& rule : rules_) {
+        QWidget* w = rule.panel;
         if (!w) continue;
         switch (rule.byMode[col]) {
         case 'S':
@@ -256,44 +255,29 @@ void StudyModes::applyTable() {
 }
 
 void StudyModes::cc() {
-    playback_->PlayCount = 0;
-    panels_->WordPicture->hide();
-    panels_->Command6->setText(QString::fromUtf8(" 全文朗读(&R)"));
-    panels_->Command7->setText(QString::fromUtf8(" 暂停朗读(&P)"));
-    panels_->Command7->setEnabled(false);
+    session_->applyMode();
+}
 
-    const int mode = state_->StudyMode;
-    if (column(mode) >= 0) {
-        title_->setText(title(mode));
-        hint_->setText(hint(mode));
-    }
-    applyTable();
+void StudyModes::showMode(StudyMode mode) {
+    panels_->WordPicture->hide();
+    title_->setText(title(mode));
+    hint_->setText(hint(mode));
+    applyTable(mode);
     switch (mode) {
-    case 1:
+    case StudyMode::Sentence:
         panels_->Text2->setFocus();
-        playback_->setRepeatTexts(playback_->ReadTimesStudy, playback_->PauseSecsStudy);
         presenter_->showNoteBesideTranslation(true);
         break;
-    case 8:
+    case StudyMode::Dictation:
         panels_->Text2->setFocus();
-        playback_->setRepeatTexts("1", "0");
         presenter_->showNoteBesideTranslation(false);
         break;
-    case 2:
-        playback_->setRepeatTexts(playback_->ReadTimesBrowse, playback_->PauseSecsBrowse);
-        emit rowStyleRequested(2);
-        break;
-    case 3:
-    case 4:
-        playback_->setRepeatTexts("1", "0");
+    case StudyMode::WholeText:
+    case StudyMode::RecallChinese:
+    case StudyMode::RecallEnglish:
         emit rowStyleRequested(mode);
         break;
-    case 5:
-        playback_->setRepeatTexts("1", "0");
-        break;
-    default:
+    case StudyMode::Compare:
         break;
     }
-    playback_->applyPauseInterval();
-    playback_->PauseTimer()->stop();
 }

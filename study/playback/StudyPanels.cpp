@@ -107,8 +107,11 @@ void StudyPanels::buildWholeText(QWidget* form, Pictures* pictures) {
 }
 
 void StudyPanels::buildCompare(QWidget* form, Pictures* pictures) {
-    const int pw = kContentWidth - 30, ph = kContentHeight - 60;
-    Picture4 = Ui::frame(form, "Picture4", kContentLeft + 15, kContentTop + 30, pw, ph);
+    // Under the title strip, which shows the mode's title "跟读对比" as every
+    // mode shows its own; the panel keeps its bottom edge.
+    const int top = kRuleY + 15;
+    const int pw = kContentWidth - 30, ph = kContentTop + kContentHeight - 30 - top;
+    Picture4 = Ui::frame(form, "Picture4", kContentLeft + 15, top, pw, ph);
     Picture4->setProperty("role", "comparePanel");
     Label7_11 = Ui::label(Picture4, "Label7_11", {}, 120, 120, pw - 250, 3300);
     Label7_11->setProperty("role", "panelFrame");
@@ -134,6 +137,11 @@ void StudyPanels::buildCompare(QWidget* form, Pictures* pictures) {
     buttons[1]->setEnabled(false);
     buttons[2]->setEnabled(false);
     buttons[4]->setEnabled(false);
+    Command8 = buttons[0];
+    Command9 = buttons[1];
+    Command10 = buttons[2];
+    Command11 = buttons[3];
+    Command12 = buttons[4];
     Command13 = buttons[5];
     Command14 = buttons[6];
     Command15 = buttons[7];
@@ -223,22 +231,4 @@ void StudyPanels::buildResults(QWidget* form) {
     button(Picture8, "Command27", QString::fromUtf8("关闭"), w - 1560, h - 600, 1080, 390);
     button(Picture8, "Command17_3", QString::fromUtf8("×"), w - 420, 60, 300, 300);
     Picture8->hide();
-}
-
-void StudyPanels::resetDictationCounters() {
-    Label27->setText("0");
-    Label28->setText("0");
-    Label29->setText("0");
-    Label30->setText("100");
-}
-
-void StudyPanels::resetDictationProgress(int sentenceCount) {
-    Label33->setText("0");
-    Ui::fitToText(Label33);
-    Ui::fitToText(Label34);
-    Ui::setLeft(Label7_36, Ui::left(Label33) + Ui::width(Label33) + 40);
-    Ui::setLeft(Label34, Ui::left(Label7_36) + Ui::width(Label7_36) + 40);
-    const double ratio = sentenceCount > 0 ? 0.0 / sentenceCount : 0.0;
-    Label32->setText(plainDecimal(ratio));
-    Ui::setLeft(Picture10, int(Ui::width(Picture9) * ratio - Ui::width(Picture10)));
 }

@@ -57,6 +57,11 @@ public:
     QLabel* Label10;
     QLabel* Label11;
     DrawnToggle* compareChinese; // Check4
+    QPushButton* Command8;       // 录音
+    QPushButton* Command9;       // 循环对比
+    QPushButton* Command10;      // 停止
+    QPushButton* Command11;      // 标准发音
+    QPushButton* Command12;      // 您的发音
     QPushButton* Command13;
     QPushButton* Command14;
     QPushButton* Command15;
@@ -83,11 +88,6 @@ public:
     // Results panel.
     QFrame* Picture8;
     QListWidget* List2;
-
-    // HintCount, ErrorCount, ReplayCount, SentenceScore <- 0, 0, 0, 100.
-    void resetDictationCounters();
-    // DictationDone <- 0 and the progress line and bar redrawn for `total`.
-    void resetDictationProgress(int sentenceCount);
 
 private:
     void buildInputBand(QWidget* form);

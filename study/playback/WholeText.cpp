@@ -2,6 +2,7 @@
 
 #include "StudyModes.h"
 #include "StudyPanels.h"
+#include "StudySession.h"
 #include "WholeTextAutoRead.h"
 #include "WholeTextPanel.h"
 #include "WholeTextRows.h"
@@ -10,15 +11,14 @@
 #include <QComboBox>
 #include <QFrame>
 
-WholeText::WholeText(StudyState* state, StudyPanels* panels, SentencePlayback* playback,
-                     StudyModes* modes, Notifier* notifier, InterfaceSounds* sounds,
-                     ProgramFolder folder)
-    : QObject(panels) {
+WholeText::WholeText(StudySession* session, StudyPanels* panels, StudyModes* modes,
+                     Notifier* notifier, InterfaceSounds* sounds, ProgramFolder folder)
+    : QObject(panels), session_(session) {
     rows_ = new WholeTextRows(panels->Picture2);
     scroll_ = new WholeTextScroll(panels);
-    panel_ = new WholeTextPanel(state, panels, playback, rows_, scroll_, notifier, sounds,
-                                std::move(folder));
-    reader_ = new AutoRead(state, panels, playback, panel_, scroll_);
+    panel_ =
+        new WholeTextPanel(session, panels, rows_, scroll_, notifier, sounds, std::move(folder));
+    reader_ = new AutoRead(session, panels, panel_, scroll_);
     if (modes) connect(modes, &StudyModes::rowStyleRequested, panel_, &WholeTextPanel::applyStyle);
     if (modes)
         connect(panel_, &WholeTextPanel::pointerOverList, modes, &StudyModes::hideHoverLines);
@@ -27,6 +27,6 @@ WholeText::WholeText(StudyState* state, StudyPanels* panels, SentencePlayback* p
 }
 
 void WholeText::loadRows(QStringView lessonText) {
-    panel_->ReadRow = 0;
+    session_->ReadRow = 0;
     scroll_->setListHeight(rows_->build(lessonText));
 }

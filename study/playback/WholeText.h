@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ProgramFolder.h"
-#include "StudyState.h"
 
 #include <QObject>
 #include <QStringView>
@@ -9,9 +8,9 @@
 class AutoRead;
 class InterfaceSounds;
 class Notifier;
-class SentencePlayback;
 class StudyModes;
 class StudyPanels;
+class StudySession;
 class WholeTextPanel;
 class WholeTextRows;
 class WholeTextScroll;
@@ -23,8 +22,8 @@ class WholeTextScroll;
 class WholeText : public QObject {
     Q_OBJECT
 public:
-    WholeText(StudyState* state, StudyPanels* panels, SentencePlayback* playback, StudyModes* modes,
-              Notifier* notifier, InterfaceSounds* sounds, ProgramFolder folder);
+    WholeText(StudySession* session, StudyPanels* panels, StudyModes* modes, Notifier* notifier,
+              InterfaceSounds* sounds, ProgramFolder folder);
 
     WholeTextRows* rows() const { return rows_; }
     WholeTextScroll* scroll() const { return scroll_; }
@@ -38,6 +37,7 @@ public slots:
     void loadRows(QStringView lessonText);
 
 private:
+    StudySession* session_;
     WholeTextRows* rows_;
     WholeTextScroll* scroll_;
     WholeTextPanel* panel_;

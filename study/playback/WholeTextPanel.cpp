@@ -5,8 +5,8 @@
 #include "Lesson.h"
 #include "LessonAudioPlayer.h"
 #include "Notifier.h"
-#include "SentencePlayback.h"
 #include "StudyPanels.h"
+#include "StudySession.h"
 #include "Ui.h"
 #include "WholeTextRows.h"
 #include "WholeTextScroll.h"
@@ -34,14 +34,17 @@ void setShown(QWidget* w, bool on) {
 }
 } // namespace
 
-WholeTextPanel::WholeTextPanel(StudyState* state, StudyPanels* panels, SentencePlayback* playback,
-                               WholeTextRows* rows, WholeTextScroll* scroll, Notifier* notifier,
-                               InterfaceSounds* sounds, ProgramFolder folder)
-    : QObject(rows), state_(state), panels_(panels), playback_(playback), rows_(rows),
-      scroll_(scroll), notifier_(notifier), sounds_(sounds), folder_(std::move(folder)) {
+WholeTextPanel::WholeTextPanel(StudySession* session, StudyPanels* panels, WholeTextRows* rows,
+                               WholeTextScroll* scroll, Notifier* notifier, InterfaceSounds* sounds,
+                               ProgramFolder folder)
+    : QObject(rows), session_(session), panels_(panels), rows_(rows), scroll_(scroll),
+      notifier_(notifier), sounds_(sounds), folder_(std::move(folder)) {
+    connect(rows_, &WholeTextRows::rebuilt, this, &WholeTextPanel::indexRows);
     panels_->Picture2->setMouseTracking(true);
     panels_->Picture2->installEventFilter(this);
     panels_->Picture5->installEventFilter(this);
+    panels_->wholeTextChinese->showChoice(session_, StudySession::Choice::WholeTextChinese);
+    panels_->wholeTextEnglish->showChoice(session_, StudySession::Choice::WholeTextEnglish);
     connect(panels_->wholeTextChinese, &DrawnToggle::changed, this, &WholeTextPanel::Check3_Click);
     connect(panels_->wholeTextEnglish, &DrawnToggle::changed, this, &WholeTextPanel::Check5_Click);
     connect(panels_->Command34, &QPushButton::clicked, this, &WholeTextPanel::Command34_Click);
@@ -66,10 +69,10 @@ void WholeTextPanel::focusKeySink() {
 
 // ---- Styles ---------------------------------------------------------------
 
-void WholeTextPanel::applyStyle(int mode) {
-    if (mode == 2)
+void WholeTextPanel::applyStyle(StudyMode mode) {
+    if (mode == StudyMode::WholeText)
         styleWholeText();
-    else if (mode == 3 || mode == 4)
+    else if (showsRows(mode))
         styleRecall(mode);
 }
 
@@ -96,8 +99,9 @@ void WholeTextPanel::flowChinese(bool shown, int englishShift) {
 }
 
 void WholeTextPanel::styleWholeText() {
-    const bool chinese = panels_->wholeTextChinese->isOn();
-    const bool english = panels_->wholeTextEnglish->isOn();
+    const bool chinese = session_->shows(StudySession::Choice::WholeTextChinese);
+    const bool english = session_->shows(StudySession::Choice::WholeTextEnglish);
+    session_->setWholeTextOffersHide(chinese);
     panels_->Command34->setText(QString::fromUtf8(chinese ? kHideChinese : kShowChinese));
     flowChinese(chinese, kModeShift);
     for (int i = 1; i <= rows_->count(); ++i) {
@@ -114,8 +118,8 @@ void WholeTextPanel::styleWholeText() {
     panels_->Picture12->hide();
 }
 
-void WholeTextPanel::styleRecall(int mode) {
-    const bool recallChinese = mode == 3;
+void WholeTextPanel::styleRecall(StudyMode mode) {
+    const bool recallChinese = mode == StudyMode::RecallChinese;
     const int left = rows_->row(0).english.left;
     for (int i = 1; i <= rows_->count(); ++i) {
         WholeTextRow& r = rows_->row(i);
@@ -150,22 +154,26 @@ void WholeTextPanel::Check5_Click(bool on) {
 }
 
 void WholeTextPanel::Command34_Click() {
-    if (panels_->Command34->text() != QString::fromUtf8(kHideChinese)) {
+    // The button goes by what it offers, which the toggle 显示中文 does not
+    // change.
+    if (!session_->wholeTextOffersHide()) {
+        session_->setWholeTextOffersHide(true);
         panels_->Command34->setText(QString::fromUtf8(kHideChinese));
-        panels_->wholeTextChinese->setOn(true);
+        session_->setShows(StudySession::Choice::WholeTextChinese, true);
         panels_->Picture11->hide();
     } else {
+        session_->setWholeTextOffersHide(false);
         panels_->Command34->setText(QString::fromUtf8(kShowChinese));
-        panels_->wholeTextChinese->setOn(false);
+        session_->setShows(StudySession::Choice::WholeTextChinese, false);
         panels_->Picture11->show();
         panels_->Picture11->raise();
     }
 }
 
 void WholeTextPanel::Command16_Click() {
-    const int mode = state_->StudyMode;
-    if (mode == 3 || mode == 4) {
-        const bool recallChinese = mode == 3;
+    const StudyMode mode = session_->mode();
+    if (mode == StudyMode::RecallChinese || mode == StudyMode::RecallEnglish) {
+        const bool recallChinese = mode == StudyMode::RecallChinese;
         for (int i = 1; i <= rows_->count(); ++i) {
             WholeTextRow& r = rows_->row(i);
             rows_->setHiddenByColour(r.Label6, !recallChinese);
@@ -176,18 +184,11 @@ void WholeTextPanel::Command16_Click() {
         }
     }
     focusKeySink();
-    playback_->Stop();
+    session_->stop();
     scroll_->toTop();
 }
 
 // ---- Rows -----------------------------------------------------------------
-
-void WholeTextPanel::rowPlay(int i) {
-    if (i < 1 || i > rows_->count()) return;
-    const Sentence s = SentenceRecord::split(rows_->row(i).Label5->text());
-    playback_->player()->setSentenceTimes(s.Start, s.End);
-    playback_->startPlay();
-}
 
 void WholeTextPanel::hideUnderlines() {
     for (int i = 1; i <= rows_->count(); ++i)
@@ -201,21 +202,18 @@ void WholeTextPanel::showUnderline(int i) {
 }
 
 void WholeTextPanel::Label6_MouseDown(int) {
-    if (state_->StudyMode == 4) sound("MouDown.wav");
+    if (session_->inMode(StudyMode::RecallEnglish)) sound("MouDown.wav");
 }
 
 void WholeTextPanel::Label6_MouseUp(int i) {
-    const int mode = state_->StudyMode;
+    const StudyMode mode = session_->mode();
     hideUnderlines();
-    if (mode == 2) {
-        playback_->PlayCount = 0;
-        ReadRow = i;
-        rowPlay(i);
-        showUnderline(i);
+    if (mode == StudyMode::WholeText) {
+        session_->playRow(i);
         focusKeySink();
-    } else if (mode == 3) {
+    } else if (mode == StudyMode::RecallChinese) {
         focusKeySink();
-    } else if (mode == 4) {
+    } else if (mode == StudyMode::RecallEnglish) {
         focusKeySink();
         sound("MouUp.wav");
         rows_->toggleByColour(rows_->row(i).Label6);
@@ -224,18 +222,18 @@ void WholeTextPanel::Label6_MouseUp(int i) {
 }
 
 void WholeTextPanel::Label6_DblClick(int i) {
-    if (panels_->wholeTextChinese->isOn()) return;
-    playback_->player()->VoicePause();
+    if (session_->shows(StudySession::Choice::WholeTextChinese)) return;
+    if (session_->player()) session_->player()->VoicePause();
     notifier_->information(panels_->Picture5->window(), QString::fromUtf8("中文"),
                            rows_->row(i).Label8->text());
 }
 
 void WholeTextPanel::Label8_MouseDown(int) {
-    if (state_->StudyMode == 3) sound("MouDown.wav");
+    if (session_->inMode(StudyMode::RecallChinese)) sound("MouDown.wav");
 }
 
 void WholeTextPanel::Label8_MouseUp(int i) {
-    if (state_->StudyMode != 3) return;
+    if (!session_->inMode(StudyMode::RecallChinese)) return;
     sound("MouUp.wav");
     rows_->toggleByColour(rows_->row(i).Label8);
 }
@@ -249,11 +247,11 @@ void WholeTextPanel::Label17_MouseUp(int i) {
 }
 
 void WholeTextPanel::Label18_MouseDown(int) {
-    if (state_->StudyMode == 4) sound("MouDown.wav");
+    if (session_->inMode(StudyMode::RecallEnglish)) sound("MouDown.wav");
 }
 
 void WholeTextPanel::Label18_MouseUp(int i) {
-    if (state_->StudyMode != 4) return;
+    if (!session_->inMode(StudyMode::RecallEnglish)) return;
     sound("MouUp.wav");
     hideUnderlines();
     rows_->toggleByColour(rows_->row(i).Label6);
@@ -274,8 +272,8 @@ void WholeTextPanel::Image2_MouseUp(int i) {
     r.icon.top -= kIconPress;
     r.Image2->move(px(r.icon.left), px(r.icon.top));
     sound("MouUp.wav");
-    playback_->PlayCount = 0;
-    rowPlay(i);
+    session_->cycle()->PlayCount = 0;
+    session_->rowPlay(i);
     hideUnderlines();
     showUnderline(i);
 }
@@ -290,37 +288,45 @@ void WholeTextPanel::Picture2_MouseMove() {
 // list picture, which finds the element under the pointer. No row carries
 // connections, so building a long lesson stays cheap.
 
+void WholeTextPanel::indexRows() {
+    hits_.clear();
+    for (int i = 1; i <= rows_->count(); ++i) {
+        const WholeTextRow& r = rows_->row(i);
+        hits_.insert(r.Label6, {Element::English, i});
+        hits_.insert(r.Label8, {Element::Chinese, i});
+        hits_.insert(r.Label17, {Element::ChineseBand, i});
+        hits_.insert(r.Label18, {Element::EnglishBand, i});
+        hits_.insert(r.Image2, {Element::PlayIcon, i});
+    }
+}
+
 WholeTextPanel::Hit WholeTextPanel::hitAt(QPoint pixelPos) const {
     QWidget* child = rows_->elementAt(pixelPos);
-    if (!child) return {};
-    const QString name = child->objectName();
-    const qsizetype cut = name.lastIndexOf(QLatin1Char('_'));
-    if (cut <= 0) return {};
-    const QString base = name.left(cut);
-    if (base != QLatin1String("Label6") && base != QLatin1String("Label8") &&
-        base != QLatin1String("Label17") && base != QLatin1String("Label18") &&
-        base != QLatin1String("Image2"))
-        return {};
-    const int row = name.mid(cut + 1).toInt();
-    if (row < 1 || row > rows_->count()) return {};
-    return {base, row};
+    return child ? hits_.value(child) : Hit{};
 }
 
 void WholeTextPanel::dispatch(const Hit& hit, QEvent::Type type) {
-    const QString& e = hit.element;
     const int i = hit.row;
     const bool down = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
-    if (e == QLatin1String("Label6")) {
+    switch (hit.element) {
+    case Element::English:
         if (type == QEvent::MouseButtonDblClick) Label6_DblClick(i);
         down ? Label6_MouseDown(i) : Label6_MouseUp(i);
-    } else if (e == QLatin1String("Label8")) {
+        break;
+    case Element::Chinese:
         down ? Label8_MouseDown(i) : Label8_MouseUp(i);
-    } else if (e == QLatin1String("Label17")) {
+        break;
+    case Element::ChineseBand:
         down ? Label17_MouseDown(i) : Label17_MouseUp(i);
-    } else if (e == QLatin1String("Label18")) {
+        break;
+    case Element::EnglishBand:
         down ? Label18_MouseDown(i) : Label18_MouseUp(i);
-    } else if (e == QLatin1String("Image2")) {
+        break;
+    case Element::PlayIcon:
         down ? Image2_MouseDown(i) : Image2_MouseUp(i);
+        break;
+    case Element::None:
+        break;
     }
 }
 
@@ -355,15 +361,15 @@ bool WholeTextPanel::eventFilter(QObject* watched, QEvent* event) {
     }
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
         pressed_ = hitAt(pos);
-        if (!pressed_.element.isEmpty()) dispatch(pressed_, type);
+        if (pressed_.element != Element::None) dispatch(pressed_, type);
         return true;
     }
     // The release belongs to the element that was pressed, as its mouse-up.
     const Hit hit = pressed_;
     pressed_ = {};
-    if (!hit.element.isEmpty())
+    if (hit.element != Element::None)
         dispatch(hit, type);
-    else if (m->button() == Qt::LeftButton && hitAt(pos).element.isEmpty())
+    else if (m->button() == Qt::LeftButton && hitAt(pos).element == Element::None)
         emit listBackgroundClicked();
     return true;
 }

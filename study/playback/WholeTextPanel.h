@@ -1,9 +1,10 @@
 #pragma once
 
 #include "ProgramFolder.h"
-#include "StudyState.h"
+#include "StudySession.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QObject>
 #include <QPoint>
 #include <QString>
@@ -11,7 +12,6 @@
 class InterfaceSounds;
 class Notifier;
 class QWidget;
-class SentencePlayback;
 class StudyPanels;
 class WholeTextRows;
 class WholeTextScroll;
@@ -24,26 +24,29 @@ class WholeTextScroll;
 class WholeTextPanel : public QObject {
     Q_OBJECT
 public:
-    WholeTextPanel(StudyState* state, StudyPanels* panels, SentencePlayback* playback,
-                   WholeTextRows* rows, WholeTextScroll* scroll, Notifier* notifier,
-                   InterfaceSounds* sounds, ProgramFolder folder);
+    WholeTextPanel(StudySession* session, StudyPanels* panels, WholeTextRows* rows,
+                   WholeTextScroll* scroll, Notifier* notifier, InterfaceSounds* sounds,
+                   ProgramFolder folder);
 
-    // The row last read aloud or chosen by a click on an English line; 0 none.
-    int ReadRow = 0;
-
-    // The style of `mode` (2, 3 or 4) applied to every row; cc calls it.
-    void applyStyle(int mode);
-    // Plays row i once: its record's Start and End, then the start step of
-    // the playback cycle.
-    void rowPlay(int i);
+    // The style of a whole-text mode applied to every row; cc calls it.
+    void applyStyle(StudyMode mode);
     void hideUnderlines();
     void showUnderline(int i);
 
     WholeTextRows* rows() const { return rows_; }
 
-    // What lies under a point of the list: element base name and row.
+    // The row elements that take clicks.
+    enum class Element {
+        None,
+        English,     // Label6
+        Chinese,     // Label8
+        ChineseBand, // Label17
+        EnglishBand, // Label18
+        PlayIcon,    // Image2
+    };
+    // What lies under a point of the list: element and row.
     struct Hit {
-        QString element; // "Label6", "Label8", "Label17", "Label18", "Image2" or empty
+        Element element = Element::None;
         int row = 0;
     };
     Hit hitAt(QPoint pixelPos) const;
@@ -77,7 +80,8 @@ protected:
 
 private:
     void styleWholeText();
-    void styleRecall(int mode);
+    void styleRecall(StudyMode mode);
+    void indexRows();
     // The Chinese part of the whole-text style; `englishShift` is how far the
     // English lines move left when the Chinese is hidden.
     void flowChinese(bool shown, int englishShift);
@@ -85,13 +89,13 @@ private:
     void focusKeySink();
     void dispatch(const Hit& hit, QEvent::Type type);
 
-    StudyState* state_;
+    StudySession* session_;
     StudyPanels* panels_;
-    SentencePlayback* playback_;
     WholeTextRows* rows_;
     WholeTextScroll* scroll_;
     Notifier* notifier_;
     InterfaceSounds* sounds_;
     ProgramFolder folder_;
     Hit pressed_; // the element a release belongs to
+    QHash<const QWidget*, Hit> hits_;
 };

@@ -9,10 +9,9 @@
 #include "Lesson.h"
 #include "LessonChooser.h"
 #include "LessonExporter.h"
-#include "SentencePlayback.h"
 #include "SentencePresenter.h"
 #include "StudyPanels.h"
-#include "StudyState.h"
+#include "StudySession.h"
 #include "Ui.h"
 #include "WordPanel.h"
 #include "WordPlayer.h"
@@ -84,9 +83,10 @@ DictationWiring::DictationWiring(DictationParts parts, QObject* parent)
     w.frame13 = panels->Frame13;
     w.nextSentenceButton = presenter->Command1;
     w.lessonList = parts_.chooser->List1();
-    StudyState* state = parts_.state;
-    w.studyMode = [state] { return state->StudyMode; };
-    w.moreSentences = [presenter] { return presenter->SentenceNo() < presenter->SentenceCount(); };
+    StudySession* session = parts_.session;
+    w.studyMode = [session] { return session->mode(); };
+    w.moreSentences = [session] { return session->sentenceNo() < session->sentenceCount(); };
+    w.sentence = [session] { return session->sentence().English; };
     controller_ = new DictationController(w, parts_.folder, parts_.sounds, parts_.notifier,
                                           progress_, results_, this);
     exporter_ = new LessonExporter(parts_.form, this);
@@ -101,16 +101,20 @@ DictationWiring::DictationWiring(DictationParts parts, QObject* parent)
                 ensureDictionary();
                 panel_->openForWord(word, globalPos);
             });
-    connect(controller_, &DictationController::playSentenceRequested, parts_.playback,
-            &SentencePlayback::PlaySentence);
-    connect(controller_, &DictationController::nextSentenceRequested, presenter,
-            &SentencePresenter::NextSentence);
-    connect(progress_, &DictationProgress::firstSentenceRequested, presenter,
-            &SentencePresenter::FirstSentence);
+    connect(controller_, &DictationController::playSentenceRequested, session,
+            &StudySession::PlaySentence);
+    connect(controller_, &DictationController::nextSentenceRequested, session,
+            &StudySession::NextSentence);
+    connect(progress_, &DictationProgress::firstSentenceRequested, session,
+            &StudySession::FirstSentence);
     QPlainTextEdit* text2 = panels->Text2;
     connect(results_, &BookResultsPanel::focusTypingBoxRequested, text2,
             [text2] { text2->setFocus(); });
+    // A lesson load, and the dictation tab, start the progress over.
+    connect(session, &StudySession::dictationRestarting, progress_,
+            [this] { progress_->setSentenceCount(parts_.session->sentenceCount()); });
     connect(parts_.chooser, &LessonChooser::lessonLoaded, this, [this] {
+        progress_->setSentenceCount(parts_.session->sentenceCount());
         syncBook(false);
         updateExport();
     });
@@ -133,7 +137,7 @@ void DictationWiring::ensureDictionary() {
 
 void DictationWiring::sentencePresented() {
     if (parts_.phraseList) strip_->setPhraseList(parts_.phraseList());
-    strip_->LayOutSentenceWords(parts_.presenter->Label1->text());
+    strip_->LayOutSentenceWords(parts_.session->sentence().English);
     controller_->sentencePresented();
 }
 
@@ -146,7 +150,7 @@ void DictationWiring::syncBook(bool chosen) {
 
 void DictationWiring::updateExport() {
     QStringList english, chinese;
-    const QString& text = parts_.presenter->LessonText();
+    const QString& text = parts_.session->lessonText();
     if (!text.isEmpty()) {
         const auto parsed = Lesson::parse(text);
         if (const Lesson* lesson = std::get_if<Lesson>(&parsed)) {

@@ -18,22 +18,20 @@ class LessonChooser;
 class LessonExporter;
 class Notifier;
 class QFrame;
-class SentencePlayback;
 class SentencePresenter;
 class StudyPanels;
+class StudySession;
 class WordPanel;
 class WordPlayer;
 class WordStrip;
-struct StudyState;
 
 // The study window's parts that the clickable words and the dictation work
 // with. None is owned.
 struct DictationParts {
     QWidget* form = nullptr;
-    StudyState* state = nullptr;
+    StudySession* session = nullptr;
     StudyPanels* panels = nullptr;
     SentencePresenter* presenter = nullptr;
-    SentencePlayback* playback = nullptr;
     LessonChooser* chooser = nullptr;
     InterfaceSounds* sounds = nullptr; // may be null
     Notifier* notifier = nullptr;
@@ -70,7 +68,8 @@ public:
 public slots:
     // DictionaryText has been read: the index is built in the background.
     void dictionaryReady();
-    // The presented sentence (ty): its words and the dictation counters.
+    // The presented sentence (ty): its words, the dictation counters and an
+    // empty typing box.
     void sentencePresented();
 
 protected:

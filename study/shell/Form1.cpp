@@ -3,6 +3,7 @@
 #include "AudioEngine.h"
 #include "ComparePanel.h"
 #include "Design.h"
+#include "DictationController.h"
 #include "DictationWiring.h"
 #include "DrawnToggle.h"
 #include "FirstLaunchTip.h"
@@ -19,6 +20,7 @@
 #include "ShortcutKeys.h"
 #include "StudyModes.h"
 #include "StudyPanels.h"
+#include "StudySession.h"
 #include "StudySettings.h"
 #include "TextFileStore.h"
 #include "Ui.h"
@@ -31,26 +33,19 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QUrl>
 
 namespace {
-// Bottom to top: what each part covers when panels overlap. The compare
-// panel's caption "录音音量调节>>" sits on the button row, over the panel.
-const char* const kStacking[] = {
-    "Shape1",  "Shape2",   "Shape3",   "Label36",   "Line2",       "Label7_12", "Label7_13",
-    "Frame1",  "Frame2",   "Frame3",   "Frame13",   "Command16",   "Label1",    "Label39",
-    "Label2",  "Label40",  "Label41",  "Picture12", "Frame7",      "Frame8",    "Label7_2",
-    "Image18", "Frame14",  "Text2",    "Frame5",    "Frame4",      "Frame11",   "Frame12",
-    "Frame21", "Picture5", "Picture4", "Label13",   "WordPicture", "Picture8"};
-
 // The design values of the repeat memories for a first start without settings.
 const char* const kFirstReadTimes = "1";
 const char* const kFirstPauseSecs = "0";
@@ -83,45 +78,93 @@ Form1::Form1(Environment env)
         ownLauncher_ = std::make_unique<DesktopLauncher>();
         launcher_ = ownLauncher_.get();
     }
-    state_.PlayerKind = env.playerKind == 1 ? 1 : 2;
     pictures_ = std::make_unique<Pictures>(folder_);
-    player_ = new LessonAudioPlayer(engine_.get(), state_.PlayerKind, this);
+    const int playerKind = env.playerKind == 1 ? 1 : 2;
+    player_ = new LessonAudioPlayer(engine_.get(), playerKind, this);
     resize(px(Design::kClientWidth), px(Design::kClientHeight));
 
+    // The session: the lesson, the sentence, the mode and the play cycle.
+    session_ = new StudySession(player_, playerKind, this);
+
+    // Its views, each drawing a part of the window.
     chrome_ = new WindowChrome(this);
     panels_ = new StudyPanels(this, pictures_.get());
-    playback_ = new SentencePlayback(this, player_, &state_, pictures_.get());
-    presenter_ =
-        new SentencePresenter(this, &state_, playback_, panels_, pictures_.get(), notifier_);
-    modes_ = new StudyModes(this, &state_, presenter_, playback_, panels_);
-    chooser_ = new LessonChooser(this, folder_, &state_, player_, presenter_, modes_, panels_,
-                                 chrome_->lessonTitle(), notifier_);
+    playback_ = new SentencePlayback(this, session_, pictures_.get());
+    presenter_ = new SentencePresenter(this, session_, panels_, pictures_.get(), notifier_);
+    modes_ = new StudyModes(this, session_, presenter_, panels_, playback_->Frame2(),
+                            playback_->Frame4());
+    chooser_ = new LessonChooser(this, folder_, session_, player_, panels_, chrome_->lessonTitle(),
+                                 notifier_);
     ImportDialog::attach(chooser_, folder_);
     tip_ = new FirstLaunchTip(panels_->Picture14, presenter_->Label1, this);
-    keys_ = new ShortcutKeys(this, &state_, presenter_, playback_);
     soundEngine_ = std::move(env.soundEngine);
     sounds_ = new InterfaceSounds(soundEngine_.get(), this);
-    wholeText_ = new WholeText(&state_, panels_, playback_, modes_, notifier_, sounds_, folder_);
+    wholeText_ = new WholeText(session_, panels_, modes_, notifier_, sounds_, folder_);
     if (!voiceSource_) voiceSource_ = createMicrophoneSource();
     recorder_ = new VoiceRecorder(voiceSource_.get(), recordingEngine_.get(),
                                   folder_.recordingPath(), this);
-    // After the sentence navigation, whose buttons it shares.
-    compare_ = new ComparePanel(this, &state_, panels_, playback_, recorder_, notifier_);
+    compare_ = new ComparePanel(this, session_, panels_, recorder_, notifier_);
     // Clickable words, word panel, dictation, results and export.
     wordEngine_ = std::move(env.wordEngine);
     dictation_ =
-        new DictationWiring({this, &state_, panels_, presenter_, playback_, chooser_, sounds_,
-                             notifier_, launcher_, wordEngine_.get(), folder_,
+        new DictationWiring({this, session_, panels_, presenter_, chooser_, sounds_, notifier_,
+                             launcher_, wordEngine_.get(), folder_,
                              [this] { return WordGroupText; }, [this] { return DictionaryText(); }},
                             this);
     connect(this, &Form1::dictionaryReady, dictation_, &DictationWiring::dictionaryReady);
 
+    // The keys: the session's steps, and the buttons of the peeks and dictation.
+    keys_ = new ShortcutKeys(this, session_, presenter_->Command5, presenter_->Command36);
+    DictationController* dictation = dictation_->controller();
+    keys_->setDictationButtons(
+        {dictation->button(22), dictation->button(23), dictation->button(25)});
+
+    stackPanels();
+
+    connect(chrome_, &WindowChrome::closeRequested, this, &QWidget::close);
+    connect(chrome_, &WindowChrome::minimiseRequested, this, &QWidget::showMinimized);
+    connect(chrome_, &WindowChrome::homepageRequested, this, &Form1::openHomepage);
+    connect(modes_, &StudyModes::homepageRequested, this, &Form1::openHomepage);
+    connect(modes_, &StudyModes::companionRequested, this, &Form1::startCompanion);
+    connect(presenter_, &SentencePresenter::nextButtonPointer, tip_,
+            &FirstLaunchTip::Command1_PointerEvent);
+    connect(chooser_, &LessonChooser::listPointerMoved, modes_, &StudyModes::hideHoverLines);
+    auto focusTyping = [this] { panels_->Text2->setFocus(); };
+    auto focusSink = [this] { panels_->Combo4->setFocus(); };
+    connect(session_, &StudySession::typingFocusWanted, this, focusTyping);
+    connect(playback_, &SentencePlayback::focusTypingBox, this, focusTyping);
+    connect(playback_, &SentencePlayback::focusKeySink, this, focusSink);
+    // Loader steps 10 and 11: the new lesson's rows, built before cc styles them.
+    connect(chooser_, &LessonChooser::lessonLoaded, wholeText_,
+            [this] { wholeText_->loadRows(session_->lessonText()); });
+    connect(chooser_, &LessonChooser::lessonLoaded, compare_, &ComparePanel::lessonLoaded);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &Form1::writeSettings);
+}
+
+void Form1::stackPanels() {
     modes_->contentFrame()->lower();
     // The state holders of the drawn toggles lie under everything.
     presenter_->englishToggle()->check()->lower();
     presenter_->chineseToggle()->check()->lower();
-    for (const char* name : kStacking)
-        if (auto* w = findChild<QWidget*>(QString::fromLatin1(name))) w->raise();
+    // Bottom to top: what each part covers when panels overlap. The compare
+    // panel's caption "录音音量调节>>" sits on the button row, over the panel.
+    const StudyPanels* p = panels_;
+    const SentencePresenter* sp = presenter_;
+    const QList<QWidget*> stacking = {
+        sp->Shape1,          sp->Shape2,          p->Shape3,
+        modes_->strip(),     modes_->rule(),      modes_->titleLabel(),
+        modes_->hintLabel(), sp->Frame1,          playback_->Frame2(),
+        p->Frame3,           p->Frame13,          p->Command16,
+        sp->Label1,          sp->Label39,         sp->Label2,
+        sp->Label40,         sp->Label41,         p->Picture12,
+        sp->Frame7,          sp->Frame8,          p->Label7_2,
+        p->Image18,          p->Frame14,          p->Text2,
+        sp->Frame5,          playback_->Frame4(), p->Frame11,
+        p->Frame12,          p->Frame21,          p->Picture5,
+        p->Picture4,         p->Label13,          p->WordPicture,
+        p->Picture8};
+    for (QWidget* w : stacking)
+        if (w) w->raise();
     for (auto* line : modes_->selectionLines())
         line->raise();
     for (auto* line : modes_->hoverLines())
@@ -138,29 +181,14 @@ Form1::Form1(Environment env)
 
     // The static captions: passing over them hides the tab hover and the word
     // panel.
-    for (auto* label : findChildren<QLabel*>()) {
-        if (!label->objectName().startsWith(QLatin1String("Label7_"))) continue;
+    const QList<QLabel*> captions =
+        modes_->captions() + presenter_->counterCaptions() +
+        QList<QLabel*>{p->Label7_2, p->Label7_11, p->Label7_36, chrome_->lessonTitle()};
+    for (QLabel* label : captions) {
+        if (!label) continue;
         label->setMouseTracking(true);
         label->installEventFilter(this);
     }
-
-    connect(chrome_, &WindowChrome::closeRequested, this, &QWidget::close);
-    connect(chrome_, &WindowChrome::minimiseRequested, this, &QWidget::showMinimized);
-    connect(chrome_, &WindowChrome::homepageRequested, this, &Form1::openHomepage);
-    connect(modes_, &StudyModes::homepageRequested, this, &Form1::openHomepage);
-    connect(modes_, &StudyModes::companionRequested, this, &Form1::startCompanion);
-    connect(presenter_, &SentencePresenter::nextButtonPointer, tip_,
-            &FirstLaunchTip::Command1_PointerEvent);
-    connect(chooser_, &LessonChooser::listPointerMoved, modes_, &StudyModes::hideHoverLines);
-    auto focusTyping = [this] { panels_->Text2->setFocus(); };
-    auto focusSink = [this] { panels_->Combo4->setFocus(); };
-    connect(playback_, &SentencePlayback::focusTypingBox, this, focusTyping);
-    connect(playback_, &SentencePlayback::focusKeySink, this, focusSink);
-    // Loader steps 10 and 11: the new lesson's rows, built before cc styles them.
-    connect(chooser_, &LessonChooser::lessonLoaded, wholeText_,
-            [this] { wholeText_->loadRows(presenter_->LessonText()); });
-    connect(chooser_, &LessonChooser::lessonLoaded, compare_, &ComparePanel::lessonLoaded);
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &Form1::writeSettings);
 }
 
 Form1::~Form1() {
@@ -196,7 +224,7 @@ void Form1::startUp() {
     const auto text = TextFileStore::Load(folder_.settingsPath());
     const std::optional<StudySettings> settings =
         text ? StudySettings::parse(*text) : std::optional<StudySettings>();
-    state_.StudyMode = 1;
+    session_->setMode(StudyMode::Sentence);
     applySettings(settings ? &*settings : nullptr);
 
     // 17-18. Show the window and load the stored lesson.
@@ -212,30 +240,31 @@ void Form1::startUp() {
 void Form1::applySettings(const StudySettings* settings) {
     chooser_->fillBooks();
     const QString book = settings ? settings->book() : QString::fromUtf8("商务英语900句");
-    playback_->PlayCount = 0;
-    playback_->applyPauseInterval();
+    session_->cycle()->PlayCount = 0;
+    session_->cycle()->setPauseSeconds(session_->pauseSeconds());
     if (settings) {
-        playback_->ReadTimesStudy = plainDecimal(settings->readTimesStudy());
-        playback_->PauseSecsStudy = plainDecimal(settings->pauseSecsStudy());
-        playback_->ReadTimesBrowse = plainDecimal(settings->readTimesBrowse());
-        playback_->PauseSecsBrowse = plainDecimal(settings->pauseSecsBrowse());
+        session_->ReadTimesStudy = plainDecimal(settings->readTimesStudy());
+        session_->PauseSecsStudy = plainDecimal(settings->pauseSecsStudy());
+        session_->ReadTimesBrowse = plainDecimal(settings->readTimesBrowse());
+        session_->PauseSecsBrowse = plainDecimal(settings->pauseSecsBrowse());
     } else {
-        playback_->ReadTimesStudy = playback_->ReadTimesBrowse = kFirstReadTimes;
-        playback_->PauseSecsStudy = playback_->PauseSecsBrowse = kFirstPauseSecs;
+        session_->ReadTimesStudy = session_->ReadTimesBrowse = kFirstReadTimes;
+        session_->PauseSecsStudy = session_->PauseSecsBrowse = kFirstPauseSecs;
     }
     chooser_->restore(book, settings ? settings->lessonIndex() : -1);
 }
 
 void Form1::applyDisplayChoices(const StudySettings* settings) {
     if (settings) {
-        presenter_->englishToggle()->setOn(settings->showEnglish());
-        presenter_->chineseToggle()->setOn(settings->showChinese());
-        panels_->wholeTextChinese->setOn(settings->showWholeTextChinese());
-        panels_->compareChinese->setOn(settings->showDictationChinese());
+        using C = StudySession::Choice;
+        session_->setShows(C::English, settings->showEnglish());
+        session_->setShows(C::Chinese, settings->showChinese());
+        session_->setShows(C::WholeTextChinese, settings->showWholeTextChinese());
+        session_->setShows(C::CompareChinese, settings->showDictationChinese());
     }
     presenter_->applyEnglishChoice();
     presenter_->applyChineseChoice();
-    panels_->Label11->setVisible(panels_->compareChinese->isOn());
+    panels_->Label11->setVisible(session_->shows(StudySession::Choice::CompareChinese));
     if (settings) panels_->Combo5->setEditText(settings->passMark());
 }
 
@@ -247,14 +276,15 @@ const QString& Form1::DictionaryText() const {
 QString Form1::settingsText() const {
     StudySettings s;
     s.fields[0] = QString::number(chooser_->List1()->currentRow());
-    s.fields[1] = presenter_->englishToggle()->isOn() ? "1" : "0";
-    s.fields[2] = presenter_->chineseToggle()->isOn() ? "1" : "0";
-    s.fields[3] = playback_->ReadTimesStudy;
-    s.fields[4] = playback_->PauseSecsStudy;
-    s.fields[5] = playback_->ReadTimesBrowse;
-    s.fields[6] = playback_->PauseSecsBrowse;
-    s.fields[7] = panels_->wholeTextChinese->isOn() ? "1" : "0";
-    s.fields[8] = panels_->compareChinese->isOn() ? "1" : "0";
+    using C = StudySession::Choice;
+    s.fields[1] = session_->shows(C::English) ? "1" : "0";
+    s.fields[2] = session_->shows(C::Chinese) ? "1" : "0";
+    s.fields[3] = session_->ReadTimesStudy;
+    s.fields[4] = session_->PauseSecsStudy;
+    s.fields[5] = session_->ReadTimesBrowse;
+    s.fields[6] = session_->PauseSecsBrowse;
+    s.fields[7] = session_->shows(C::WholeTextChinese) ? "1" : "0";
+    s.fields[8] = session_->shows(C::CompareChinese) ? "1" : "0";
     s.fields[9] = chooser_->bookName();
     s.fields[10] = panels_->Combo5->currentText();
     // A "\" inside a typed value would shift every later field.
@@ -273,8 +303,7 @@ void Form1::writeSettings() {
 
 void Form1::closeEvent(QCloseEvent* event) {
     writeSettings();
-    playback_->EndWatchTimer()->stop();
-    playback_->PauseTimer()->stop();
+    session_->cycle()->halt();
     player_->VoicePause();
     event->accept();
 }

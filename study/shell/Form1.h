@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ProgramFolder.h"
-#include "StudyState.h"
 #include "VoiceRecorder.h"
 
 #include <QString>
@@ -25,13 +24,14 @@ class SentencePresenter;
 class ShortcutKeys;
 class StudyModes;
 class StudyPanels;
+class StudySession;
 class WindowChrome;
 class WholeText;
 struct StudySettings;
 
-// The study window, caption "Lingotra". It composes the parts of the window
-// and runs the start-up and shutdown sequences; the behaviour lives in the
-// parts.
+// The study window, caption "Lingotra". It composes the session, its views
+// and the engine in one wiring function (the constructor) and runs the
+// start-up and shutdown sequences; the behaviour lives in the session.
 class Form1 : public QWidget {
     Q_OBJECT
 public:
@@ -63,7 +63,7 @@ public:
     bool startedUp() const { return startedUp_; }
 
     const ProgramFolder& folder() const { return folder_; }
-    StudyState& state() { return state_; }
+    StudySession* session() const { return session_; }
     SentencePresenter* presenter() const { return presenter_; }
     SentencePlayback* playback() const { return playback_; }
     StudyModes* modes() const { return modes_; }
@@ -100,6 +100,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void stackPanels();
     void applySettings(const StudySettings* settings);
     void applyDisplayChoices(const StudySettings* settings);
     void startCompanion();
@@ -115,8 +116,8 @@ private:
     Launcher* launcher_;
     std::function<int()> logicalDpi_;
     std::unique_ptr<Pictures> pictures_;
-    StudyState state_;
     LessonAudioPlayer* player_ = nullptr;
+    StudySession* session_ = nullptr;
     WindowChrome* chrome_ = nullptr;
     StudyPanels* panels_ = nullptr;
     SentencePlayback* playback_ = nullptr;

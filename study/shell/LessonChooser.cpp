@@ -5,9 +5,8 @@
 #include "Lesson.h"
 #include "LessonAudioPlayer.h"
 #include "Notifier.h"
-#include "SentencePresenter.h"
-#include "StudyModes.h"
 #include "StudyPanels.h"
+#include "StudySession.h"
 #include "Ui.h"
 
 #include <QComboBox>
@@ -24,13 +23,11 @@ namespace {
 constexpr int kRowHeightPx = 22;
 } // namespace
 
-LessonChooser::LessonChooser(QWidget* form, const ProgramFolder& folder, StudyState* state,
-                             LessonAudioPlayer* player, SentencePresenter* presenter,
-                             StudyModes* modes, StudyPanels* panels, QLabel* lessonTitle,
+LessonChooser::LessonChooser(QWidget* form, const ProgramFolder& folder, StudySession* session,
+                             LessonAudioPlayer* player, StudyPanels* panels, QLabel* lessonTitle,
                              Notifier* notifier)
-    : QObject(form), form_(form), folder_(folder), state_(state), player_(player),
-      presenter_(presenter), modes_(modes), panels_(panels), lessonTitle_(lessonTitle),
-      notifier_(notifier) {
+    : QObject(form), form_(form), folder_(folder), session_(session), player_(player),
+      panels_(panels), lessonTitle_(lessonTitle), notifier_(notifier) {
     combo1_ = new QComboBox(form);
     combo1_->setObjectName("Combo1");
     Ui::place(combo1_, 120, Design::kContentTop, 2790, 360);
@@ -133,11 +130,9 @@ void LessonChooser::loadlesson() {
         // A book without lessons: nothing of the previous lesson stays.
         player_->VoiceSet();
         lessonTitle_->clear();
-        presenter_->clearLesson();
-        panels_->resetDictationProgress(0);
-        panels_->Label34->setText("0");
+        session_->clearLesson();
         emit lessonLoaded(); // no rows of the previous lesson stay
-        modes_->cc();
+        session_->applyMode();
         return;
     }
     lessonTitle_->setText(list1_->currentItem()->text());
@@ -152,22 +147,16 @@ void LessonChooser::loadlesson() {
 
     auto loaded = Lesson::load(folder_.lessonTextPath(bookName, number));
     if (auto* problem = std::get_if<LessonProblem>(&loaded)) {
-        presenter_->clearLesson();
-        panels_->resetDictationProgress(0);
-        panels_->Label34->setText("0");
+        session_->clearLesson();
         emit lessonLoaded();
-        modes_->cc();
+        session_->applyMode();
         notifier_->information(form_, QString::fromUtf8("提示"), problem->message());
         return;
     }
     const Lesson& lesson = std::get<Lesson>(loaded);
-    panels_->Label34->setText("-1");
-    presenter_->beginLesson(lesson.text, lesson.sentenceCount());
-    panels_->Label34->setText(QString::number(lesson.sentenceCount()));
-    panels_->resetDictationProgress(lesson.sentenceCount());
+    session_->beginLesson(lesson.text, lesson.sentenceCount());
 
     emit lessonLoaded();
-    modes_->cc();
-    if (state_->StudyMode == 2 || state_->StudyMode == 3 || state_->StudyMode == 4)
-        panels_->Combo4->setFocus();
+    session_->applyMode();
+    if (showsRows(session_->mode())) panels_->Combo4->setFocus();
 }

@@ -2,7 +2,6 @@
 
 #include "Book.h"
 #include "ProgramFolder.h"
-#include "StudyState.h"
 
 #include <QObject>
 #include <QString>
@@ -15,10 +14,8 @@ class QLabel;
 class QListWidget;
 class QTimer;
 class QWidget;
-class SentencePlayback;
-class SentencePresenter;
-class StudyModes;
 class StudyPanels;
+class StudySession;
 
 // The book chooser Combo1, the lesson list List1 and the lesson loader
 // loadlesson: choosing a book lists its lessons and loads the first one 10 ms
@@ -26,9 +23,9 @@ class StudyPanels;
 class LessonChooser : public QObject {
     Q_OBJECT
 public:
-    LessonChooser(QWidget* form, const ProgramFolder& folder, StudyState* state,
-                  LessonAudioPlayer* player, SentencePresenter* presenter, StudyModes* modes,
-                  StudyPanels* panels, QLabel* lessonTitle, Notifier* notifier);
+    LessonChooser(QWidget* form, const ProgramFolder& folder, StudySession* session,
+                  LessonAudioPlayer* player, StudyPanels* panels, QLabel* lessonTitle,
+                  Notifier* notifier);
 
     QComboBox* Combo1() const { return combo1_; }
     QListWidget* List1() const { return list1_; }
@@ -63,10 +60,8 @@ protected:
 private:
     QWidget* form_;
     ProgramFolder folder_;
-    StudyState* state_;
+    StudySession* session_;
     LessonAudioPlayer* player_;
-    SentencePresenter* presenter_;
-    StudyModes* modes_;
     StudyPanels* panels_;
     QLabel* lessonTitle_;
     Notifier* notifier_;

@@ -1,17 +1,16 @@
 #include "ShortcutKeys.h"
 
-#include "SentencePlayback.h"
-#include "SentencePresenter.h"
-#include "StudyState.h"
+#include "StudySession.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QWidget>
 
-ShortcutKeys::ShortcutKeys(QWidget* form, StudyState* state, SentencePresenter* presenter,
-                           SentencePlayback* playback)
-    : QObject(form), form_(form), state_(state), presenter_(presenter), playback_(playback) {
+ShortcutKeys::ShortcutKeys(QWidget* form, StudySession* session, QPushButton* englishPeek,
+                           QPushButton* chinesePeek)
+    : QObject(form), form_(form), session_(session), englishPeek_(englishPeek),
+      chinesePeek_(chinesePeek) {
     qApp->installEventFilter(this);
 }
 
@@ -24,46 +23,46 @@ bool ShortcutKeys::eventFilter(QObject* watched, QEvent* event) {
     return handle(key->key());
 }
 
-void ShortcutKeys::press(const char* button) {
-    if (auto* b = form_->findChild<QPushButton*>(QString::fromLatin1(button))) b->click();
+void ShortcutKeys::press(QPushButton* button) {
+    if (button) button->click();
 }
 
 bool ShortcutKeys::handle(int key) {
-    const int mode = state_->StudyMode;
+    const StudyMode mode = session_->mode();
     switch (key) {
     case Qt::Key_PageUp:
-        if (!presenter_->Command2->isEnabled()) return false;
-        presenter_->PrevSentence();
+        if (!session_->previousAvailable()) return false;
+        session_->PrevSentence();
         return true;
     case Qt::Key_PageDown:
-        if (!presenter_->Command1->isEnabled() || mode != 1) return false;
-        presenter_->NextSentence();
+        if (!session_->nextAvailable() || mode != StudyMode::Sentence) return false;
+        session_->NextSentence();
         return true;
     case Qt::Key_F1:
-        presenter_->FirstSentence();
+        session_->FirstSentence();
         return true;
     case Qt::Key_F7:
-        if (mode == 1)
-            playback_->PlaySentence();
-        else if (mode == 8)
-            press("Command22");
+        if (mode == StudyMode::Sentence)
+            session_->PlaySentence();
+        else if (mode == StudyMode::Dictation)
+            press(dictation_.replay);
         else
             return false;
         return true;
     case Qt::Key_F8:
-        if (mode == 1)
-            presenter_->Command5_Click();
-        else if (mode == 8)
-            press("Command23");
+        if (mode == StudyMode::Sentence)
+            press(englishPeek_);
+        else if (mode == StudyMode::Dictation)
+            press(dictation_.hint);
         else
             return false;
         return true;
     case Qt::Key_F9:
-        presenter_->Command36_Click();
+        press(chinesePeek_);
         return true;
     case Qt::Key_F12:
-        if (mode != 8) return false;
-        press("Command25");
+        if (mode != StudyMode::Dictation) return false;
+        press(dictation_.redo);
         return true;
     default:
         return false;

@@ -3,9 +3,8 @@
 #include <QObject>
 
 class QWidget;
-class SentencePlayback;
-class SentencePresenter;
-struct StudyState;
+class QPushButton;
+class StudySession;
 
 // The window's shortcut keys, seen before the focused control sees them:
 // PageUp/PageDown previous/next sentence, F1 first sentence, F7 read, F8
@@ -13,8 +12,16 @@ struct StudyState;
 class ShortcutKeys : public QObject {
     Q_OBJECT
 public:
-    ShortcutKeys(QWidget* form, StudyState* state, SentencePresenter* presenter,
-                 SentencePlayback* playback);
+    // The dictation buttons that F7, F8 and F12 press.
+    struct DictationButtons {
+        QPushButton* replay = nullptr; // Command22 复读
+        QPushButton* hint = nullptr;   // Command23 提示
+        QPushButton* redo = nullptr;   // Command25 重做
+    };
+    // `englishPeek` and `chinesePeek` are the peeks of F8 and F9.
+    ShortcutKeys(QWidget* form, StudySession* session, QPushButton* englishPeek,
+                 QPushButton* chinesePeek);
+    void setDictationButtons(DictationButtons buttons) { dictation_ = buttons; }
 
     // Applies the table; true when the key had an action.
     bool handle(int key);
@@ -23,9 +30,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void press(const char* button);
+    static void press(QPushButton* button);
     QWidget* form_;
-    StudyState* state_;
-    SentencePresenter* presenter_;
-    SentencePlayback* playback_;
+    StudySession* session_;
+    QPushButton* englishPeek_;
+    QPushButton* chinesePeek_;
+    DictationButtons dictation_;
 };

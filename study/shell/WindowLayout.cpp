@@ -154,7 +154,8 @@ void tcp(QWidget* form, int W, int H) {
 
     // Compare panel.
     if (auto* panel = child(form, "Picture4")) {
-        Ui::place(panel, cl + 15, ct + 30, cw - 30, ch - 60);
+        // Under the title strip, down to where the content frame ends.
+        Ui::place(panel, cl + 15, Y + 15, cw - 30, ct + ch - 30 - (Y + 15));
         if (auto* frame = child(panel, "Label7_11")) {
             Ui::setWidth(frame, Ui::width(panel) - 250);
             const int toggleTop = bottom(frame) + 150;

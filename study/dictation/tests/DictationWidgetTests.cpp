@@ -114,7 +114,7 @@ struct DictationWindow {
         progress.setSentenceCount(int(sentences.size()));
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        dictation->setStudyMode(8);
+        dictation->setStudyMode(StudyMode::Dictation);
         present(0, false);
     }
 
@@ -124,12 +124,12 @@ struct DictationWindow {
         events << "present " + QString::number(index);
         label1->setText(sentences[index]);
         label39->setText(mask(sentences[index]));
-        label1->setVisible(dictation->studyMode() != 8);
-        label39->setVisible(dictation->studyMode() == 8);
+        label1->setVisible(dictation->studyMode() != StudyMode::Dictation);
+        label39->setVisible(dictation->studyMode() == StudyMode::Dictation);
         dictation->setHasNextSentence(index + 1 < sentences.size());
         dictation->sentencePresented();
         strip.LayOutSentenceWords(sentences[index]);
-        if (play && dictation->studyMode() == 8) {
+        if (play && dictation->studyMode() == StudyMode::Dictation) {
             ++plays;
             events << "play";
         }
@@ -337,7 +337,7 @@ TEST(Dictation, ProgressCountSlashLayoutAndBar) {
 
 TEST(Dictation, SentenceStudyIsPlainTyping) {
     DictationWindow w;
-    w.dictation->setStudyMode(1);
+    w.dictation->setStudyMode(StudyMode::Sentence);
     w.present(0, false);
     w.type("hello wold");
     w.enter();
@@ -366,7 +366,7 @@ TEST(Dictation, PlainTextTypingBoxSwallowsEnter) {
     DictationProgress progress(nullptr);
     DictationController c({text2, label1, nullptr, nullptr, nullptr, nullptr},
                           ProgramFolder(dir.path()), nullptr, &notifier, &progress, nullptr);
-    c.setStudyMode(8);
+    c.setStudyMode(StudyMode::Dictation);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     text2->setFocus();
@@ -521,10 +521,10 @@ TEST(Dictation, UsesTheWindowsOwnControls) {
     EXPECT_EQ(progress.bar(), picture10);
 
     results.setBook("Book", "^" + hollow + "K^" + hollow + "L^");
-    c.setStudyMode(8);
-    command1->setEnabled(false); // the last sentence
-    // The window writes DictationTotal itself on lesson load.
-    frame21->findChild<QLabel*>("Label34")->setText("1");
+    c.setStudyMode(StudyMode::Dictation);
+    command1->setEnabled(false);  // the last sentence
+    progress.setSentenceCount(1); // the lesson load
+    EXPECT_EQ(frame21->findChild<QLabel*>("Label34")->text(), "1");
     c.sentencePresented();
     text2->setPlainText("yes");
     c.Text2_KeyPress(13);

@@ -265,9 +265,8 @@ TEST_F(CompareMicrophoneTest, RecorderWavHoldsTheToneFedIntoTheMicrophone) {
     ASSERT_TRUE(engine);
     const QString wav = rig.dir.filePath("Recorder.wav");
     VoiceRecorder recorder(source.get(), engine.get(), wav);
-    ComparePanel panel(rig.form.get(), &rig.state, rig.panels, rig.playback, &recorder,
-                       &rig.notifier);
-    rig.presenter->beginLesson(lessonOf(3), 3);
+    ComparePanel panel(rig.form.get(), &rig.session, rig.panels, &recorder, &rig.notifier);
+    rig.session.beginLesson(lessonOf(3), 3);
     rig.modes->cc();
     QTest::mouseClick(rig.modes->tab(5), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(rig.form.get()));

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -49,9 +50,9 @@ struct CompareTest : ::testing::Test {
 
     void SetUp() override {
         recorder = std::make_unique<VoiceRecorder>(&source, &recordingEngine, wav());
-        panel = new ComparePanel(rig.form.get(), &rig.state, rig.panels, rig.playback,
-                                 recorder.get(), &rig.notifier);
-        rig.presenter->beginLesson(lessonOf(5), 5);
+        panel = new ComparePanel(rig.form.get(), &rig.session, rig.panels, recorder.get(),
+                                 &rig.notifier);
+        rig.session.beginLesson(lessonOf(5), 5);
         rig.modes->cc();
         clickTab(5);
         rig.engine.calls.clear();
@@ -74,9 +75,9 @@ struct CompareTest : ::testing::Test {
     // The lesson's sentence n reaches its end (sentence n lasts n .. n + 0.5 s).
     void sentenceReachesEnd(int n = 1) {
         rig.engine.setPosition(n + 0.5);
-        rig.playback->EndWatchTimer_Timer();
+        rig.cycle()->EndWatchTimer_Timer();
     }
-    bool sentencePlaying() const { return rig.playback->EndWatchTimer()->isActive(); }
+    bool sentencePlaying() { return rig.cycle()->endWatchTimer()->isActive(); }
     int sentencePlays() const { return rig.engine.count("play"); }
     int recordingPlays() const { return recordingEngine.count("play"); }
 };
@@ -115,7 +116,10 @@ TEST_F(CompareTest, TheStateTable) {
         {"Command10", "101"}, //
         {"Command9", "011"},  // recorded -> looping
         {"Command10", "101"}, // looping -> recorded
-        {"Command15", "101"}, // 首句 keeps the recording buttons
+        {"Command15", "000"}, // 首句 moving to sentence 1 -> no recording
+        {"Command8", "010"},  //
+        {"Command10", "101"}, //
+        {"Command15", "101"}, // 首句 on sentence 1 keeps the recording
         {"Command14", "000"}, // a sentence change -> no recording
         {"Command8", "010"},  //
         {"Command10", "101"}, //
@@ -131,11 +135,18 @@ TEST_F(CompareTest, TheStateTable) {
         {"Command11", "101"}, //
         {"Command15", "101"}, //
     };
-    rig.presenter->NextSentence(); // sentence 2, so that 上一句 can be pressed
+    rig.session.NextSentence(); // sentence 2, so that 上一句 can be pressed
     for (const Step& s : steps) {
         auto* b = rig.panels->Picture4->findChild<QPushButton*>(s.press);
-        if (b == panel->Command13 && rig.presenter->SentenceNo() == 1)
-            rig.presenter->NextSentence(); // moves without touching the recording buttons
+        if (b == panel->Command13 && rig.session.sentenceNo() == 1) {
+            // Move on and make the recording state of the step again.
+            const std::string before = buttons();
+            rig.session.NextSentence();
+            if (before != "000") click(panel->Command8);
+            if (before == "101" || before == "011") click(panel->Command10);
+            if (before == "011") click(panel->Command9);
+            ASSERT_EQ(buttons(), before);
+        }
         ASSERT_TRUE(b->isEnabled()) << s.press;
         click(b);
         EXPECT_EQ(buttons(), s.after) << "after " << s.press;
@@ -183,7 +194,7 @@ TEST_F(CompareTest, ThreeTurnsOfTheLoop) {
         EXPECT_EQ(recordingEngine.calls.last(2).first(), "open:" + wav());
         EXPECT_TRUE(recorder->isPlaying());
         // ... and the recording's end brings the sentence back.
-        rig.playback->PauseTimer_Timer(); // the pause after the play adds no repeat
+        rig.cycle()->PauseTimer_Timer(); // the pause after the play adds no repeat
         EXPECT_EQ(sentencePlays(), turn);
         recordingEngine.finish();
     }
@@ -222,7 +233,7 @@ TEST_F(CompareTest, NextSentenceDuringTheLoop) {
     ASSERT_TRUE(sentencePlaying());
 
     click(panel->Command14);
-    EXPECT_EQ(rig.presenter->SentenceNo(), 2) << "one step, not two";
+    EXPECT_EQ(rig.session.sentenceNo(), 2) << "one step, not two";
     EXPECT_EQ(rig.panels->Label10->text(), "Sentence 2 here.");
     EXPECT_EQ(buttons(), "000");
     EXPECT_FALSE(panel->loopActive());
@@ -254,7 +265,7 @@ TEST_F(CompareTest, AnotherLessonEndsTheLoopLikeASentenceChange) {
     click(panel->Command9);
     sentenceReachesEnd();
     ASSERT_TRUE(recorder->isPlaying());
-    rig.presenter->beginLesson(lessonOf(4), 4);
+    rig.session.beginLesson(lessonOf(4), 4);
     panel->lessonLoaded();
     EXPECT_EQ(buttons(), "000");
     EXPECT_FALSE(recorder->isPlaying());
@@ -299,16 +310,45 @@ TEST_F(CompareTest, OnceWithoutTheLoop) {
     EXPECT_EQ(sentencePlays(), 1) << "no loop: the recording plays alone";
 }
 
-TEST_F(CompareTest, FirstSentenceKeepsTheLoopButtons) {
-    rig.presenter->NextSentence();
-    rig.presenter->NextSentence();
+TEST_F(CompareTest, FirstSentenceOnTheFirstKeepsTheLoopButtons) {
     record(samples(800, 0));
     click(panel->Command9);
     click(panel->Command15);
-    EXPECT_EQ(rig.presenter->SentenceNo(), 1);
+    EXPECT_EQ(rig.session.sentenceNo(), 1);
     EXPECT_EQ(buttons(), "011");
     EXPECT_FALSE(panel->Command13->isEnabled());
     EXPECT_TRUE(panel->Command14->isEnabled());
+}
+
+// Every route to another sentence asks for a new recording, as the panel's
+// own 上一句 and 下一句 do: the session's steps that PageUp and PageDown take,
+// 首句, and moves made in other modes.
+TEST_F(CompareTest, AnyChangeOfSentenceNeedsANewRecording) {
+    const std::function<void()> routes[] = {
+        [&] { rig.session.NextSentence(); },
+        [&] { rig.session.PrevSentence(); },
+        [&] { click(panel->Command15); },
+    };
+    for (const auto& route : routes) {
+        rig.session.NextSentence();
+        rig.session.NextSentence();
+        record(samples(800, 0));
+        click(panel->Command9); // looping
+        ASSERT_EQ(buttons(), "011");
+        const int before = rig.session.sentenceNo();
+        route();
+        ASSERT_NE(rig.session.sentenceNo(), before);
+        EXPECT_EQ(buttons(), "000");
+        EXPECT_FALSE(sentencePlaying());
+        EXPECT_FALSE(panel->loopActive());
+    }
+    // A move made in another mode is a change too.
+    rig.session.FirstSentence();
+    record(samples(800, 0));
+    clickTab(1);
+    rig.session.NextSentence();
+    clickTab(5);
+    EXPECT_EQ(buttons(), "000");
 }
 
 TEST_F(CompareTest, LeavingTheModeDoesNotStopTheRecorder) {
@@ -368,8 +408,7 @@ TEST_F(CompareTest, ARecorderThatCannotStartIsToldToo) {
         bool start() override { return false; }
     } busy;
     VoiceRecorder busyRecorder(&busy, &recordingEngine, wav());
-    ComparePanel other(rig.form.get(), &rig.state, rig.panels, rig.playback, &busyRecorder,
-                       &rig.notifier);
+    ComparePanel other(rig.form.get(), &rig.session, rig.panels, &busyRecorder, &rig.notifier);
     other.Command8_Click();
     EXPECT_EQ(rig.notifier.shown.size(), 1);
 }

@@ -13,7 +13,7 @@ namespace {
 struct ModesTest : ::testing::Test {
     PlaybackRig rig;
     void SetUp() override {
-        rig.presenter->beginLesson(lessonOf(9), 9);
+        rig.session.beginLesson(lessonOf(9), 9);
         rig.modes->cc();
     }
     void clickTab(int k) { QTest::mouseClick(rig.modes->tab(k), Qt::LeftButton); }
@@ -44,7 +44,7 @@ TEST_F(ModesTest, EachTabShowsAndHidesThePanelsOfItsMode) {
         }
         if (mode == 1) clickTab(2); // the tab of the current mode is disabled
         clickTab(mode);
-        EXPECT_EQ(rig.state.StudyMode, mode);
+        EXPECT_EQ(int(rig.session.mode()), mode);
         for (const Expected& e : kTable) {
             const char want = e.modes[col];
             if (want == '-')
@@ -52,7 +52,7 @@ TEST_F(ModesTest, EachTabShowsAndHidesThePanelsOfItsMode) {
             else
                 EXPECT_EQ(shown(e.panel), want == 'S') << e.panel << " mode " << mode;
         }
-        EXPECT_EQ(rig.modes->titleLabel()->text(), StudyModes::title(mode));
+        EXPECT_EQ(rig.modes->titleLabel()->text(), StudyModes::title(StudyMode(mode)));
     }
 }
 
@@ -81,10 +81,10 @@ TEST_F(ModesTest, TheClickedTabIsDisabledAndOutlined) {
     EXPECT_EQ(sel[0]->y1(), Ui::top(rig.modes->tab(2)));
     EXPECT_EQ(sel[3]->x1(), Ui::left(rig.modes->tab(2)) + 900);
     EXPECT_EQ(sel[2]->y1(), Ui::top(rig.modes->tab(2)) + 840);
-    rig.state.StudyMode = 99; // a second click would set the mode again
+    rig.session.setMode(StudyMode::Compare); // a second click would set the mode again
     clickTab(2);
-    EXPECT_EQ(rig.state.StudyMode, 99);
-    rig.state.StudyMode = 2;
+    EXPECT_EQ(rig.session.mode(), StudyMode::Compare);
+    rig.session.setMode(StudyMode::WholeText);
     for (int k : {1, 3, 4, 5, 6, 7, 8})
         EXPECT_TRUE(rig.modes->tab(k)->isEnabled()) << k;
     // Tab areas are 900 x 840, 915 apart from Left 120.
@@ -107,7 +107,7 @@ TEST_F(ModesTest, HoverRectangleAndTheCompanionTab) {
     for (auto* line : rig.modes->hoverLines())
         EXPECT_FALSE(Ui::shown(line));
     EXPECT_EQ(companion, 1);
-    EXPECT_EQ(rig.state.StudyMode, 1); // the mode is unchanged
+    EXPECT_EQ(int(rig.session.mode()), 1); // the mode is unchanged
     clickTab(7);
     EXPECT_EQ(companion, 1);
     rig.modes->Form_MouseMove();
@@ -117,18 +117,18 @@ TEST_F(ModesTest, HoverRectangleAndTheCompanionTab) {
 
 TEST_F(ModesTest, RepeatMemoriesFollowTheMode) {
     clickTab(2);
-    rig.playback->ReadTimesBrowse = "3";
-    rig.playback->PauseSecsBrowse = "5";
-    rig.playback->ReadTimesStudy = "2";
-    rig.playback->PauseSecsStudy = "1";
+    rig.session.ReadTimesBrowse = "3";
+    rig.session.PauseSecsBrowse = "5";
+    rig.session.ReadTimesStudy = "2";
+    rig.session.PauseSecsStudy = "1";
     clickTab(5);
     EXPECT_EQ(rig.playback->Combo2()->currentText(), "1");
     EXPECT_EQ(rig.playback->Combo3()->currentText(), "0");
     clickTab(2);
     EXPECT_EQ(rig.playback->Combo2()->currentText(), "3");
     EXPECT_EQ(rig.playback->Combo3()->currentText(), "5");
-    EXPECT_EQ(rig.playback->PauseTimer()->interval(), 5010);
-    EXPECT_EQ(rig.playback->ReadTimesBrowse, "3"); // the fixed values are never stored
+    EXPECT_EQ(rig.cycle()->pauseTimer()->interval(), 5010);
+    EXPECT_EQ(rig.session.ReadTimesBrowse, "3"); // the fixed values are never stored
     clickTab(1);
     EXPECT_EQ(rig.playback->Combo2()->currentText(), "2");
     EXPECT_EQ(rig.playback->Combo3()->currentText(), "1");
@@ -136,13 +136,11 @@ TEST_F(ModesTest, RepeatMemoriesFollowTheMode) {
 
 TEST_F(ModesTest, DictationTabRestartsAtSentenceOne) {
     for (int i = 0; i < 6; ++i)
-        rig.presenter->NextSentence();
-    ASSERT_EQ(rig.presenter->SentenceNo(), 7);
-    rig.panels->Label33->setText("4");
+        rig.session.NextSentence();
+    ASSERT_EQ(rig.session.sentenceNo(), 7);
     rig.engine.calls.clear();
     clickTab(8);
-    EXPECT_EQ(rig.presenter->SentenceNo(), 1);
-    EXPECT_EQ(rig.panels->Label33->text(), "0");
+    EXPECT_EQ(rig.session.sentenceNo(), 1);
     EXPECT_FALSE(rig.presenter->Command2->isEnabled());
     EXPECT_FALSE(rig.panels->Command13->isEnabled());
     EXPECT_TRUE(rig.presenter->Command1->isEnabled());
@@ -153,24 +151,25 @@ TEST_F(ModesTest, DictationTabRestartsAtSentenceOne) {
     // "更多软件" while dictating restarts too.
     int homepage = 0;
     QObject::connect(rig.modes, &StudyModes::homepageRequested, [&] { ++homepage; });
-    rig.presenter->NextSentence();
+    rig.session.NextSentence();
     clickTab(6);
     EXPECT_EQ(homepage, 1);
-    EXPECT_EQ(rig.presenter->SentenceNo(), 1);
-    EXPECT_EQ(rig.state.StudyMode, 8);
+    EXPECT_EQ(rig.session.sentenceNo(), 1);
+    EXPECT_EQ(int(rig.session.mode()), 8);
 }
 
 TEST_F(ModesTest, TabClicksStopPlayingAndTheReading) {
-    rig.playback->setRepeatTexts("3", "2");
-    rig.playback->PlaySentence();
-    rig.panels->Command6->setText(QString::fromUtf8(" 停止朗读(&S)"));
-    rig.panels->Command7->setEnabled(true);
+    rig.session.setRepeatTexts("3", "2");
+    rig.session.readAllOrStop(); // the whole lesson is being read
+    rig.session.pauseOrContinue();
+    rig.session.pauseOrContinue();
+    ASSERT_EQ(rig.session.reading(), StudySession::Reading::Reading);
     clickTab(2);
-    EXPECT_FALSE(rig.playback->EndWatchTimer()->isActive());
-    EXPECT_FALSE(rig.playback->PauseTimer()->isActive());
+    EXPECT_FALSE(rig.cycle()->endWatchTimer()->isActive());
+    EXPECT_FALSE(rig.cycle()->pauseTimer()->isActive());
     EXPECT_EQ(rig.engine.calls.last(), "pause");
-    EXPECT_EQ(rig.panels->Command6->text(), QString::fromUtf8(" 全文朗读(&R)"));
-    EXPECT_FALSE(rig.panels->Command7->isEnabled());
+    EXPECT_EQ(rig.session.reading(), StudySession::Reading::Idle);
+    EXPECT_FALSE(rig.session.offersContinue());
     EXPECT_EQ(rig.panels->Combo4, rig.form->focusWidget());
 }
 

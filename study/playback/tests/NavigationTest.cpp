@@ -1,3 +1,4 @@
+#include "ComparePanel.h"
 #include "PlaybackRig.h"
 #include "Ui.h"
 
@@ -13,17 +14,19 @@ namespace {
 
 struct NavigationTest : ::testing::Test {
     PlaybackRig rig;
+    // The compare panel's own previous and next buttons follow the session too.
+    ComparePanel compare{rig.form.get(), &rig.session, rig.panels, nullptr, &rig.notifier};
     SentencePresenter* p = nullptr;
     void SetUp() override {
         p = rig.presenter;
-        rig.playback->setRepeatTexts("0", "0");
+        rig.session.setRepeatTexts("0", "0");
     }
     void begin(int sentences) {
-        rig.presenter->beginLesson(lessonOf(sentences), sentences);
+        rig.session.beginLesson(lessonOf(sentences), sentences);
         rig.engine.calls.clear();
     }
     void expectAt(int n, bool prev, bool next) {
-        EXPECT_EQ(p->SentenceNo(), n);
+        EXPECT_EQ(rig.session.sentenceNo(), n);
         EXPECT_EQ(p->Label1->text(), QString("Sentence %1 here.").arg(n));
         EXPECT_EQ(p->Label2->text(), QString::fromUtf8("句子%1。").arg(n));
         EXPECT_EQ(p->Label41->text(), QString("note %1").arg(n));
@@ -39,7 +42,7 @@ struct NavigationTest : ::testing::Test {
 TEST_F(NavigationTest, NextPreviousAndFirstWithTheirButtons) {
     begin(3);
     expectAt(1, false, true);
-    EXPECT_EQ(p->SentenceCount(), 3);
+    EXPECT_EQ(rig.session.sentenceCount(), 3);
     QTest::mouseClick(p->Command1, Qt::LeftButton);
     expectAt(2, true, true);
     QTest::mouseClick(p->Command1, Qt::LeftButton);
@@ -58,7 +61,7 @@ TEST_F(NavigationTest, NextPreviousAndFirstWithTheirButtons) {
 TEST_F(NavigationTest, CounterCaptionsFollowTheNumbers) {
     begin(12);
     for (int i = 0; i < 9; ++i)
-        p->NextSentence();
+        rig.session.NextSentence();
     auto* caption4 = rig.named<QLabel>("Label7_4");
     auto* caption5 = rig.named<QLabel>("Label7_5");
     EXPECT_EQ(Ui::left(caption4), Ui::left(p->Label4) + Ui::width(p->Label4) + 60);
@@ -76,12 +79,12 @@ TEST_F(NavigationTest, PlayingFollowsModeAndReadCount) {
     const Case cases[] = {{1, "0", 0, 0}, {1, "2", 1, 1}, {8, "0", 1, 0}, {2, "2", 0, 0}};
     for (const Case& c : cases) {
         begin(3);
-        rig.state.StudyMode = c.mode;
-        rig.playback->setRepeatTexts(c.readCount, "0");
-        p->NextSentence();
+        rig.session.setMode(StudyMode(c.mode));
+        rig.session.setRepeatTexts(c.readCount, "0");
+        rig.session.NextSentence();
         EXPECT_EQ(rig.engine.count("play"), c.playsOnNext) << c.mode;
         rig.engine.calls.clear();
-        p->PrevSentence();
+        rig.session.PrevSentence();
         EXPECT_EQ(rig.engine.count("play"), c.playsOnPrev) << c.mode;
     }
 }
@@ -92,9 +95,24 @@ TEST_F(NavigationTest, OneSentenceLessonNeverStepsPastItsEnd) {
     QTest::mouseClick(p->Command3, Qt::LeftButton);
     EXPECT_TRUE(p->Command1->isEnabled()); // first always enables next
     QTest::mouseClick(p->Command1, Qt::LeftButton);
-    EXPECT_EQ(p->SentenceNo(), 1);
+    EXPECT_EQ(rig.session.sentenceNo(), 1);
     EXPECT_EQ(p->Label1->text(), "Sentence 1 here.");
-    EXPECT_EQ(p->CurRecordEnd, p->LessonText().size() - 1);
+    EXPECT_EQ(rig.session.recordEnd(), rig.session.lessonText().size() - 1);
+}
+
+// The letter mask keeps one "_" per letter, and its underscores stand apart
+// so that the letters of a word can be counted.
+TEST_F(NavigationTest, TheLetterMaskShowsEachLettersPlace) {
+    rig.session.beginLesson("*Look at it.#看。#1#2##*", 1);
+    EXPECT_EQ(p->Label39->text(), "____ __ __.");
+    const QFontMetricsF fm(p->Label39->font());
+    // From one underscore to the next, against the ink of one.
+    const qreal step =
+        fm.horizontalAdvance(QStringLiteral("__")) - fm.horizontalAdvance(QStringLiteral("_"));
+    const QRectF ink = fm.tightBoundingRect(QStringLiteral("_"));
+    EXPECT_GE(step - ink.width(), 3.0) << "step " << step << ", ink " << ink.width();
+    // The English line itself keeps its font.
+    EXPECT_EQ(p->Label1->font().letterSpacing(), 0.0);
 }
 
 TEST(Masks, LettersAndChineseCharacters) {
@@ -135,7 +153,7 @@ TEST_F(NavigationTest, TogglesAndPeeks) {
     QTest::mouseClick(p->Command5, Qt::LeftButton); // and back
     EXPECT_FALSE(Ui::shown(p->Label1));
     QTest::mouseClick(p->Command5, Qt::LeftButton);
-    p->NextSentence(); // a new sentence is masked again
+    rig.session.NextSentence(); // a new sentence is masked again
     EXPECT_FALSE(Ui::shown(p->Label1));
     EXPECT_TRUE(Ui::shown(p->Label39));
 
@@ -156,7 +174,7 @@ TEST_F(NavigationTest, TogglesAndPeeks) {
 TEST_F(NavigationTest, LongTranslationWrapsAndTheNoteFollows) {
     const QString chinese = QString(60, QChar(0x4E2D));
     const QString lesson = "*Hi.#" + chinese + "#1#2#a note#*";
-    p->beginLesson(lesson, 1);
+    rig.session.beginLesson(lesson, 1);
     const QFontMetrics fm(p->Label2->font());
     const int natural = twips(fm.horizontalAdvance(chinese) + 2);
     const int lines = natural / Ui::width(p->Label1) + 1;
@@ -167,17 +185,6 @@ TEST_F(NavigationTest, LongTranslationWrapsAndTheNoteFollows) {
     EXPECT_EQ(rig.panels->Label11->text(), chinese);
     EXPECT_GE(Ui::top(rig.panels->Label11),
               Ui::top(rig.panels->Label10) + Ui::height(rig.panels->Label10) + 195);
-}
-
-TEST_F(NavigationTest, PresentingResetsTheDictationCountersAndTheTypingBox) {
-    begin(2);
-    rig.panels->Label27->setText("2");
-    rig.panels->Label30->setText("40");
-    rig.panels->Text2->setPlainText("typed");
-    p->NextSentence();
-    EXPECT_EQ(rig.panels->Label27->text(), "0");
-    EXPECT_EQ(rig.panels->Label30->text(), "100");
-    EXPECT_TRUE(rig.panels->Text2->toPlainText().isEmpty());
 }
 
 } // namespace

@@ -19,78 +19,77 @@ struct CycleTest : ::testing::Test {
         rig.engine.calls.clear();
     }
     void setRepeats(const QString& count, const QString& pause) {
-        rig.playback->setRepeatTexts(count, pause);
-        rig.playback->applyPauseInterval();
+        rig.session.setRepeatTexts(count, pause);
+        rig.cycle()->setPauseSeconds(rig.session.pauseSeconds());
     }
     // The engine passes the sentence's end and the 30 ms watch notices it.
     void reachEnd() {
         rig.engine.setPosition(2.5);
-        rig.playback->EndWatchTimer_Timer();
+        rig.cycle()->EndWatchTimer_Timer();
     }
-    bool idle() const {
-        return !rig.playback->EndWatchTimer()->isActive() &&
-               !rig.playback->PauseTimer()->isActive();
+    bool idle() {
+        return !rig.cycle()->endWatchTimer()->isActive() && !rig.cycle()->pauseTimer()->isActive();
     }
 };
 
 TEST_F(CycleTest, ReadCountThreeWithPauseTwoPlaysThreeTimesThenIdles) {
     setRepeats("3", "2");
     QTest::mouseClick(rig.presenter->Command4, Qt::LeftButton);
-    EXPECT_TRUE(rig.playback->EndWatchTimer()->isActive());
-    EXPECT_EQ(rig.playback->EndWatchTimer()->interval(), 30);
+    EXPECT_TRUE(rig.cycle()->endWatchTimer()->isActive());
+    EXPECT_EQ(rig.cycle()->endWatchTimer()->interval(), 30);
     EXPECT_EQ(rig.engine.calls, QStringList({"seek:1", "play"}));
 
     for (int play = 1; play <= 3; ++play) {
         rig.engine.setPosition(2.4); // not there yet
-        rig.playback->EndWatchTimer_Timer();
-        ASSERT_TRUE(rig.playback->EndWatchTimer()->isActive());
-        ASSERT_EQ(rig.playback->PlayCount, play - 1);
+        rig.cycle()->EndWatchTimer_Timer();
+        ASSERT_TRUE(rig.cycle()->endWatchTimer()->isActive());
+        ASSERT_EQ(rig.cycle()->PlayCount, play - 1);
 
         reachEnd();
-        EXPECT_EQ(rig.playback->PlayCount, play);
-        EXPECT_FALSE(rig.playback->EndWatchTimer()->isActive());
-        ASSERT_TRUE(rig.playback->PauseTimer()->isActive());
-        EXPECT_EQ(rig.playback->PauseTimer()->interval(), 2010);
+        EXPECT_EQ(rig.cycle()->PlayCount, play);
+        EXPECT_FALSE(rig.cycle()->endWatchTimer()->isActive());
+        ASSERT_TRUE(rig.cycle()->pauseTimer()->isActive());
+        EXPECT_EQ(rig.cycle()->pauseTimer()->interval(), 2010);
         EXPECT_FALSE(rig.engine.playing);
-        rig.playback->PauseTimer_Timer();
+        rig.cycle()->PauseTimer_Timer();
     }
     EXPECT_TRUE(idle());
-    EXPECT_EQ(rig.playback->PlayCount, 3);
+    EXPECT_EQ(rig.cycle()->PlayCount, 3);
     EXPECT_EQ(rig.engine.count("play"), 3);
     EXPECT_EQ(rig.engine.count("seek:1"), 3);
 
     // Pressing play again after the repeats plays once more, without repeats.
-    rig.playback->PlaySentence();
+    rig.session.PlaySentence();
     reachEnd();
-    rig.playback->PauseTimer_Timer();
+    rig.cycle()->PauseTimer_Timer();
     EXPECT_TRUE(idle());
     EXPECT_EQ(rig.engine.count("play"), 4);
 }
 
 TEST_F(CycleTest, StopDuringThePauseLeavesTheRepeatsRunning) {
     setRepeats("3", "2");
-    rig.playback->PlaySentence();
+    rig.session.PlaySentence();
     reachEnd();
-    ASSERT_TRUE(rig.playback->PauseTimer()->isActive());
+    ASSERT_TRUE(rig.cycle()->pauseTimer()->isActive());
 
-    rig.playback->Stop();
-    EXPECT_FALSE(rig.playback->EndWatchTimer()->isActive());
-    EXPECT_TRUE(rig.playback->PauseTimer()->isActive()); // the documented quirk
+    rig.session.stop();
+    EXPECT_FALSE(rig.cycle()->endWatchTimer()->isActive());
+    EXPECT_TRUE(rig.cycle()->pauseTimer()->isActive()); // the documented quirk
 
-    rig.playback->PauseTimer_Timer(); // the second play follows
+    rig.cycle()->PauseTimer_Timer(); // the second play follows
     EXPECT_EQ(rig.engine.count("play"), 2);
     reachEnd();
-    rig.playback->PauseTimer_Timer(); // and the third
+    rig.cycle()->PauseTimer_Timer(); // and the third
     reachEnd();
-    rig.playback->PauseTimer_Timer();
+    rig.cycle()->PauseTimer_Timer();
     EXPECT_EQ(rig.engine.count("play"), 3);
     EXPECT_TRUE(idle());
 }
 
 TEST_F(CycleTest, StopWhilePlayingEndsTheCycle) {
     setRepeats("3", "0");
-    rig.playback->PlaySentence();
-    rig.playback->Stop();
+    rig.session.PlaySentence();
+    rig.session.stop();
     EXPECT_TRUE(idle());
     EXPECT_EQ(rig.engine.calls.last(), "pause");
 }
@@ -104,13 +103,13 @@ TEST_F(CycleTest, SelectorsAreReadLeniently) {
                           {"abc", "x", 1, 10}, {"2x", "0.5s", 2, 510}, {"1", "60", 1, 60010}};
     for (const Case& c : cases) {
         rig.engine.calls.clear();
-        rig.playback->PlayCount = 0;
+        rig.cycle()->PlayCount = 0;
         setRepeats(c.count, c.pause);
-        EXPECT_EQ(rig.playback->PauseTimer()->interval(), c.intervalMs) << c.pause.toStdString();
-        rig.playback->PlaySentence();
+        EXPECT_EQ(rig.cycle()->pauseTimer()->interval(), c.intervalMs) << c.pause.toStdString();
+        rig.session.PlaySentence();
         for (int i = 0; i < 5 && !idle(); ++i) {
             reachEnd();
-            rig.playback->PauseTimer_Timer();
+            rig.cycle()->PauseTimer_Timer();
         }
         EXPECT_TRUE(idle());
         EXPECT_EQ(rig.engine.count("play"), c.plays) << c.count.toStdString();
@@ -125,7 +124,7 @@ TEST_F(CycleTest, SpeedCaptionsSetTheRateAndOneMark) {
     EXPECT_TRUE(rig.named<QRadioButton>("Option3")->isChecked());
     EXPECT_FALSE(rig.named<QRadioButton>("Option2")->isChecked());
 
-    rig.playback->PlaySentence();
+    rig.session.PlaySentence();
     rig.engine.calls.clear();
     QTest::mouseClick(rig.named<QLabel>("Label20_1"), Qt::LeftButton);
     QTest::mouseClick(rig.named<QLabel>("Label20_1"), Qt::LeftButton);
@@ -138,7 +137,7 @@ TEST_F(CycleTest, SpeedCaptionsSetTheRateAndOneMark) {
     for (int k = 0; k < 3; ++k)
         marks += rig.named<QLabel>(Ui::arrayName("Image9", k))->pixmap().toImage() == on;
     EXPECT_EQ(marks, 1);
-    EXPECT_EQ(rig.playback->speedChoice(), 1);
+    EXPECT_EQ(rig.session.speed(), 1);
 
     QTest::mouseClick(rig.named<QLabel>("Label20_0"), Qt::LeftButton);
     EXPECT_DOUBLE_EQ(rig.engine.rate, 0.5);
@@ -151,14 +150,14 @@ TEST(CycleKindOne, TimesAreWholeMillisecondsAndSpeedIsIgnored) {
     rig.player.setSentenceTimes(12.34, 13.0);
     EXPECT_DOUBLE_EQ(rig.player.SentenceStart, 12340);
     rig.engine.calls.clear();
-    rig.playback->PlaySentence();
+    rig.session.PlaySentence();
     EXPECT_EQ(rig.engine.calls, QStringList({"seek:12.34", "play"}));
     rig.engine.setPosition(12.999);
-    rig.playback->EndWatchTimer_Timer();
-    EXPECT_TRUE(rig.playback->EndWatchTimer()->isActive());
+    rig.cycle()->EndWatchTimer_Timer();
+    EXPECT_TRUE(rig.cycle()->endWatchTimer()->isActive());
     rig.engine.setPosition(13.0);
-    rig.playback->EndWatchTimer_Timer();
-    EXPECT_EQ(rig.playback->PlayCount, 1);
+    rig.cycle()->EndWatchTimer_Timer();
+    EXPECT_EQ(rig.cycle()->PlayCount, 1);
     QTest::mouseClick(rig.named<QLabel>("Label20_2"), Qt::LeftButton);
     EXPECT_EQ(rig.engine.count("rate:2"), 0);
     EXPECT_TRUE(rig.named<QRadioButton>("Option3")->isChecked());
@@ -172,37 +171,34 @@ TEST_F(CycleTest, ChoicesAreRememberedPerMode) {
         bool study, browse;
     };
     for (const Case c : {Case{1, true, false}, Case{2, false, true}, Case{5, false, false}}) {
-        rig.state.StudyMode = c.mode;
-        rig.playback->ReadTimesStudy = rig.playback->ReadTimesBrowse = "-";
-        rig.playback->PauseSecsStudy = rig.playback->PauseSecsBrowse = "-";
-        rig.playback->PlayCount = 2;
+        rig.session.setMode(StudyMode(c.mode));
+        rig.session.ReadTimesStudy = rig.session.ReadTimesBrowse = "-";
+        rig.session.PauseSecsStudy = rig.session.PauseSecsBrowse = "-";
+        rig.cycle()->PlayCount = 2;
         combo2->setCurrentIndex(4);
         combo2->setFocus();
         QTest::keyClick(combo2, Qt::Key_Down); // the learner picks "5"
         EXPECT_EQ(combo2->currentText(), "5");
-        EXPECT_EQ(rig.playback->PlayCount, 0);
-        EXPECT_EQ(rig.playback->ReadTimesStudy, c.study ? "5" : "-");
-        EXPECT_EQ(rig.playback->ReadTimesBrowse, c.browse ? "5" : "-");
+        EXPECT_EQ(rig.cycle()->PlayCount, 0);
+        EXPECT_EQ(rig.session.ReadTimesStudy, c.study ? "5" : "-");
+        EXPECT_EQ(rig.session.ReadTimesBrowse, c.browse ? "5" : "-");
         combo3->setCurrentIndex(11);
         combo3->setFocus();
         QTest::keyClick(combo3, Qt::Key_Down); // "30"
-        EXPECT_EQ(rig.playback->PauseSecsStudy, c.study ? "30" : "-");
-        EXPECT_EQ(rig.playback->PauseSecsBrowse, c.browse ? "30" : "-");
-        EXPECT_EQ(rig.playback->PauseTimer()->interval(), 30010);
+        EXPECT_EQ(rig.session.PauseSecsStudy, c.study ? "30" : "-");
+        EXPECT_EQ(rig.session.PauseSecsBrowse, c.browse ? "30" : "-");
+        EXPECT_EQ(rig.cycle()->pauseTimer()->interval(), 30010);
     }
 }
 
-TEST_F(CycleTest, ComparePlaysTheRecordingAtTheSentenceEndOnlyInModeFive) {
+TEST_F(CycleTest, EveryPlayThatReachesTheEndIsReportedOnce) {
+    // The compare panel listens for the end to play the recording.
     int ended = 0;
-    QObject::connect(rig.playback, &SentencePlayback::sentenceEnded, [&] { ++ended; });
-    rig.state.StudyMode = 1;
-    rig.playback->PlaySentence();
-    reachEnd();
-    EXPECT_EQ(ended, 0);
-    rig.state.StudyMode = 5;
-    rig.playback->PlaySentence();
+    QObject::connect(rig.cycle(), &SentenceCycle::playEnded, [&] { ++ended; });
+    rig.session.PlaySentence();
     reachEnd();
     EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(rig.cycle()->endWatchTimer()->isActive()); // nothing more to notice
 }
 
 } // namespace

@@ -9,9 +9,10 @@
 #include "SentencePresenter.h"
 #include "StudyModes.h"
 #include "StudyPanels.h"
-#include "StudyState.h"
+#include "StudySession.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -49,22 +50,19 @@ inline QString lessonOf(int n) {
 // The study window's playback parts on a bare window with a fake engine.
 struct PlaybackRig {
     explicit PlaybackRig(int playerKind = 2)
-        : app(testApp()), pictures(ProgramFolder(dir.path())), player(&engine, playerKind) {
-        state.PlayerKind = playerKind;
+        : app(testApp()), pictures(ProgramFolder(dir.path())), player(&engine, playerKind),
+          session(&player, playerKind) {
         form = std::make_unique<QWidget>();
         form->setObjectName("Form1");
         form->resize(1032, 738);
         panels = new StudyPanels(form.get(), &pictures);
-        playback = new SentencePlayback(form.get(), &player, &state, &pictures);
-        presenter =
-            new SentencePresenter(form.get(), &state, playback, panels, &pictures, &notifier);
-        modes = new StudyModes(form.get(), &state, presenter, playback, panels);
-        playback->ReadTimesStudy = "1";
-        playback->PauseSecsStudy = "0";
-        playback->ReadTimesBrowse = "1";
-        playback->PauseSecsBrowse = "0";
+        playback = new SentencePlayback(form.get(), &session, &pictures);
+        presenter = new SentencePresenter(form.get(), &session, panels, &pictures, &notifier);
+        modes = new StudyModes(form.get(), &session, presenter, panels, playback->Frame2(),
+                               playback->Frame4());
         form->show();
     }
+    SentenceCycle* cycle() { return session.cycle(); }
     template <typename T = QWidget> T* named(const QString& name) const {
         return form->findChild<T*>(name);
     }
@@ -74,7 +72,7 @@ struct PlaybackRig {
     Pictures pictures;
     FakeAudioEngine engine;
     LessonAudioPlayer player;
-    StudyState state;
+    StudySession session;
     RecordingNotifier notifier;
     std::unique_ptr<QWidget> form;
     StudyPanels* panels = nullptr;

@@ -1,3 +1,4 @@
+#include "ComparePanel.h"
 #include "WholeTextRig.h"
 
 #include <QComboBox>
@@ -21,6 +22,24 @@ struct PanelTest : ::testing::Test {
     }
     bool hand(const char* base, int i) const { return rows->pointerOf(rig.element(base, i)) == 99; }
 };
+
+// After a row play in 全文浏览, 跟读对比 shows the current sentence and plays
+// that one, not the row.
+TEST_F(PanelTest, CompareAfterARowPlayPlaysTheSentenceItShows) {
+    ComparePanel compare(rig.form.get(), &rig.session, rig.panels, nullptr, &rig.notifier);
+    rig.session.NextSentence();
+    rig.tab(2);
+    rig.click(rig.element("Label6", 9));
+    ASSERT_TRUE(rig.engine.calls.contains("seek:9"));
+    rig.tab(5);
+    EXPECT_EQ(rig.panels->Label10->text(), "Sentence 2 here.");
+    rig.engine.calls.clear();
+    QTest::mouseClick(compare.Command11, Qt::LeftButton); // 标准发音
+    EXPECT_EQ(rig.engine.calls, QStringList({"seek:2", "play"}));
+    rig.engine.setPosition(2.4);
+    rig.cycle()->EndWatchTimer_Timer();
+    EXPECT_TRUE(rig.cycle()->endWatchTimer()->isActive()) << "the sentence ends at 2.5, not 9.5";
+}
 
 TEST_F(PanelTest, RecallChineseStyleAndClicks) {
     rig.tab(3);
@@ -48,7 +67,7 @@ TEST_F(PanelTest, RecallChineseStyleAndClicks) {
     EXPECT_TRUE(hidden("Label8", 5));
     EXPECT_EQ(rig.engine.count("play"), 0);
     // The Chinese line itself toggles as well.
-    rig.playback->EndWatchTimer()->stop();
+    rig.cycle()->endWatchTimer()->stop();
     rig.panel()->Label8_MouseDown(6);
     rig.panel()->Label8_MouseUp(6);
     EXPECT_FALSE(hidden("Label8", 6));
@@ -108,7 +127,7 @@ TEST_F(PanelTest, ResetHidesTheRecalledLinesAgainAndScrollsToTheTop) {
         rig.click(rig.panels->Command33);
         ASSERT_LT(rig.scroll()->listTop(), 0);
         rig.click(rig.element("Image2", 2)); // something plays
-        ASSERT_TRUE(rig.playback->EndWatchTimer()->isActive());
+        ASSERT_TRUE(rig.cycle()->endWatchTimer()->isActive());
         const bool underline3 = underlined(3);
 
         rig.click(rig.panels->Command16);
@@ -119,7 +138,7 @@ TEST_F(PanelTest, ResetHidesTheRecalledLinesAgainAndScrollsToTheTop) {
         }
         EXPECT_EQ(rig.scroll()->listTop(), 0);
         EXPECT_EQ(rig.scroll()->thumbTop(), 255);
-        EXPECT_FALSE(rig.playback->EndWatchTimer()->isActive());
+        EXPECT_FALSE(rig.cycle()->endWatchTimer()->isActive());
         EXPECT_FALSE(rig.engine.playing);
         EXPECT_EQ(underlined(3), underline3); // underlines stay
     }
@@ -137,18 +156,18 @@ TEST_F(PanelTest, PlayIconClickPlaysTheRowWithSounds) {
     EXPECT_EQ(rig.ups(), 1);
     EXPECT_DOUBLE_EQ(rig.player.SentenceStart, 5.0);
     EXPECT_DOUBLE_EQ(rig.player.SentenceEnd, 5.5);
-    EXPECT_TRUE(rig.playback->EndWatchTimer()->isActive());
+    EXPECT_TRUE(rig.cycle()->endWatchTimer()->isActive());
     EXPECT_TRUE(underlined(5));
     EXPECT_EQ(underlines(), 1);
-    EXPECT_EQ(rig.panel()->ReadRow, 0); // the icon does not choose the row
+    EXPECT_EQ(rig.session.ReadRow, 0); // the icon does not choose the row
 }
 
 TEST_F(PanelTest, EnglishLineClickInWholeTextPlaysAndChoosesTheRow) {
     rig.tab(2);
-    rig.playback->PlayCount = 3;
+    rig.cycle()->PlayCount = 3;
     rig.click(rig.element("Label6", 7));
-    EXPECT_EQ(rig.panel()->ReadRow, 7);
-    EXPECT_EQ(rig.playback->PlayCount, 0);
+    EXPECT_EQ(rig.session.ReadRow, 7);
+    EXPECT_EQ(rig.cycle()->PlayCount, 0);
     EXPECT_DOUBLE_EQ(rig.player.SentenceStart, 7.0);
     EXPECT_TRUE(underlined(7));
     EXPECT_EQ(rig.downs() + rig.ups(), 0); // silent in this mode

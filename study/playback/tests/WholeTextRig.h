@@ -31,7 +31,7 @@ struct WholeTextRig : PlaybackRig {
             f.open(QIODevice::WriteOnly);
             f.write("RIFF");
         }
-        wholeText = new WholeText(&state, panels, playback, modes, &notifier, &sounds, folder);
+        wholeText = new WholeText(&session, panels, modes, &notifier, &sounds, folder);
         player.LessonAudioPath = "lesson.mp3";
         player.VoiceOpen();
     }
@@ -43,11 +43,11 @@ struct WholeTextRig : PlaybackRig {
 
     // A loaded lesson: sentence 1 presented, rows built, the mode applied.
     void load(const QString& text, int count) {
-        presenter->beginLesson(text, count);
+        session.beginLesson(text, count);
         wholeText->loadRows(text);
         modes->cc();
         // Sentence study plays sentence 1 on a load; the tests start silent.
-        playback->Stop();
+        session.stop();
         engine.calls.clear();
     }
     void tab(int k) { QTest::mouseClick(modes->tab(k), Qt::LeftButton); }
@@ -68,10 +68,10 @@ struct WholeTextRig : PlaybackRig {
     // The row being played reaches its end; then its pause runs out.
     void reachEnd() {
         engine.setPosition(player.SentenceEnd);
-        playback->EndWatchTimer_Timer();
+        cycle()->EndWatchTimer_Timer();
     }
-    void pauseEnds() { playback->PauseTimer_Timer(); }
-    bool idle() const {
-        return !playback->EndWatchTimer()->isActive() && !playback->PauseTimer()->isActive();
+    void pauseEnds() { cycle()->PauseTimer_Timer(); }
+    bool idle() {
+        return !cycle()->endWatchTimer()->isActive() && !cycle()->pauseTimer()->isActive();
     }
 };

@@ -78,7 +78,7 @@ struct StudyWindow {
     }
     QPlainTextEdit* text2() const { return form->panels()->Text2; }
     QString label(const char* name) const { return named<QLabel>(name)->text(); }
-    int sentenceNo() const { return form->presenter()->SentenceNo(); }
+    int sentenceNo() const { return form->session()->sentenceNo(); }
     void type(const QString& text) const { QTest::keyClicks(text2(), text); }
     void enter() const { QTest::keyClick(text2(), Qt::Key_Return); }
     void key(Qt::Key k) const { QTest::keyClick(text2(), k); }
@@ -109,7 +109,7 @@ TEST(DictationWindow, ThreeSentenceLessonFromTheFirstKeyToTheStarInTheFile) {
     // The dictation tab: progress 0 of 3, sentence 1 presented and heard.
     w.engine->calls.clear();
     w.form->modes()->Label14_MouseUp(8);
-    EXPECT_EQ(w.form->state().StudyMode, 8);
+    EXPECT_EQ(int(w.form->session()->mode()), 8);
     EXPECT_EQ(w.sentenceNo(), 1);
     EXPECT_EQ(w.label("Label33"), "0");
     EXPECT_EQ(w.label("Label34"), "3");
@@ -278,7 +278,7 @@ TEST(DictationWindow, SentenceStudyIsAPlainTypingExercise) {
     TestCourse course;
     StudyWindow w(course);
     w.notifier.shown.clear();
-    ASSERT_EQ(w.form->state().StudyMode, 1);
+    ASSERT_EQ(int(w.form->session()->mode()), 1);
     w.retype("l1 sentense 1");
     EXPECT_EQ(w.label("Label28"), "0"); // no counter moves
     EXPECT_EQ(w.text2()->textCursor().selectedText(), "s");
@@ -289,6 +289,19 @@ TEST(DictationWindow, SentenceStudyIsAPlainTypingExercise) {
     w.retype("L1 sentence 3.");
     EXPECT_EQ(w.sentenceNo(), 3);
     EXPECT_EQ(w.notifier.shown, QStringList{kFinishedTitle + "|" + kFinishedMessage});
+}
+
+TEST(DictationWindow, PresentingResetsTheCountersAndTheTypingBox) {
+    TestCourse course;
+    StudyWindow w(course);
+    w.form->panels()->Label27->setText("2");
+    w.form->panels()->Label30->setText("40");
+    w.text2()->setPlainText("typed");
+    w.form->session()->NextSentence();
+    EXPECT_EQ(w.label("Label27"), "0");
+    EXPECT_EQ(w.label("Label30"), "100");
+    EXPECT_TRUE(w.text2()->toPlainText().isEmpty());
+    EXPECT_TRUE(w.text2()->hasFocus() || !w.form->isActiveWindow());
 }
 
 TEST(DictationWindow, PassMarkBelowSixtyFromTheSettingsIsRaisedAndWrittenBack) {

@@ -1,3 +1,4 @@
+#include "ComparePanel.h"
 #include "Design.h"
 #include "DrawnToggle.h"
 #include "SentencePlayback.h"
@@ -29,7 +30,7 @@ struct KeysTest : ::testing::Test {
         QWidget* target = w->form->focusWidget() ? w->form->focusWidget() : w->form.get();
         QTest::keyClick(target, Qt::Key(k));
     }
-    int sentence() const { return w->form->presenter()->SentenceNo(); }
+    int sentence() const { return w->form->session()->sentenceNo(); }
 };
 
 TEST_F(KeysTest, PageKeysAndF1MoveThroughTheLesson) {
@@ -45,6 +46,38 @@ TEST_F(KeysTest, PageKeysAndF1MoveThroughTheLesson) {
     for (int i = 0; i < 15; ++i)
         key(Qt::Key_PageDown);
     EXPECT_EQ(sentence(), 12); // next is disabled on the last
+}
+
+// PageUp in 跟读对比 is a new sentence, as the panel's own 上一句 is: the take
+// of the previous sentence can be neither compared nor played.
+TEST_F(KeysTest, PageUpInCompareAsksForANewRecording) {
+    key(Qt::Key_PageDown);
+    key(Qt::Key_PageDown);
+    QTest::mouseClick(w->form->modes()->tab(5), Qt::LeftButton);
+    ComparePanel* panel = w->form->compare();
+    QTest::mouseClick(panel->Command8, Qt::LeftButton);  // 录音
+    QTest::mouseClick(panel->Command10, Qt::LeftButton); // 停止
+    ASSERT_TRUE(panel->Command9->isEnabled());
+    ASSERT_TRUE(panel->Command12->isEnabled());
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(sentence(), 2);
+    EXPECT_FALSE(panel->Command9->isEnabled());
+    EXPECT_FALSE(panel->Command12->isEnabled());
+}
+
+// Every mode shows its title in the strip, 跟读对比 as well: nothing lies
+// over the title where the learner looks for it.
+TEST_F(KeysTest, EveryModeShowsItsTitle) {
+    QLabel* title = w->form->modes()->titleLabel();
+    for (int k : {2, 3, 4, 5, 8, 1}) {
+        QTest::mouseClick(w->form->modes()->tab(k), Qt::LeftButton);
+        ASSERT_TRUE(Ui::shown(title)) << k;
+        const QPoint centre = title->geometry().center();
+        QWidget* top = w->form->childAt(centre);
+        EXPECT_TRUE(top == title || (top && title->isAncestorOf(top)))
+            << "mode " << k << ": " << (top ? top->objectName().toStdString() : "nothing");
+        EXPECT_EQ(title->text(), StudyModes::title(w->form->session()->mode()));
+    }
 }
 
 TEST_F(KeysTest, PageDownIsIgnoredOutsideSentenceStudy) {
@@ -68,7 +101,7 @@ TEST_F(KeysTest, FunctionKeysByMode) {
     engine->calls.clear();
     key(Qt::Key_F7); // mode 1: read
     EXPECT_EQ(engine->count("play"), 1);
-    EXPECT_TRUE(w->form->playback()->EndWatchTimer()->isActive());
+    EXPECT_TRUE(w->form->session()->cycle()->endWatchTimer()->isActive());
 
     QTest::mouseClick(w->form->modes()->tab(2), Qt::LeftButton);
     engine->calls.clear();
@@ -150,8 +183,8 @@ TEST(Layout, StretchesTheDesignToTheWorkArea) {
     EXPECT_EQ(Ui::left(at("Command32")), cw - 30 - 255);
     EXPECT_EQ(Ui::top(at("Command33")), ch - 515 - 255);
     QWidget* compare = at("Picture4");
-    EXPECT_EQ(Ui::top(compare), ct + 30);
-    EXPECT_EQ(Ui::height(compare), ch - 60);
+    EXPECT_EQ(Ui::top(compare), Y + 15); // under the title strip
+    EXPECT_EQ(Ui::top(compare) + Ui::height(compare), ct + ch - 30);
     EXPECT_EQ(Ui::width(at("Label7_11")), Ui::width(compare) - 250);
     EXPECT_EQ(Ui::top(at("Picture6")) + Ui::height(at("Picture6")), ct + ch);
     EXPECT_EQ(Ui::height(at("List1")), Ui::height(at("Picture6")));

@@ -35,10 +35,10 @@ TEST(StartUp, RestoresTheStoredBookLessonAndChoices) {
     EXPECT_EQ(w.form->chooser()->List1()->count(), 3);
     EXPECT_EQ(w.form->chooser()->List1()->currentRow(), 2);
     EXPECT_EQ(w.named<QLabel>("Label7_20")->text(), QString::fromUtf8("第3课 天气"));
-    EXPECT_EQ(p->SentenceNo(), 1);
-    EXPECT_EQ(p->SentenceCount(), 12);
+    EXPECT_EQ(w.form->session()->sentenceNo(), 1);
+    EXPECT_EQ(w.form->session()->sentenceCount(), 12);
     EXPECT_EQ(p->Label1->text(), "L3 sentence 1.");
-    EXPECT_EQ(w.form->state().StudyMode, 1);
+    EXPECT_EQ(int(w.form->session()->mode()), 1);
     EXPECT_FALSE(p->englishToggle()->isOn());
     EXPECT_FALSE(Ui::shown(p->Label1));
     EXPECT_TRUE(Ui::shown(p->Label39));
@@ -235,16 +235,16 @@ TEST(LessonChoice, MissingAudioAndMalformedLessonsAreExplained) {
     EXPECT_TRUE(w.notifier.shown[0].startsWith(QString::fromUtf8("提示|")));
     EXPECT_GT(w.notifier.shown[0].size(), 4);
     auto* p = w.form->presenter();
-    EXPECT_EQ(p->SentenceCount(), 0);
+    EXPECT_EQ(w.form->session()->sentenceCount(), 0);
     EXPECT_TRUE(p->Label1->text().isEmpty());
     EXPECT_FALSE(p->Command1->isEnabled());
     EXPECT_FALSE(p->Command2->isEnabled());
-    p->FirstSentence();
-    p->NextSentence();
-    w.form->playback()->PlaySentence();
+    w.form->session()->FirstSentence();
+    w.form->session()->NextSentence();
+    w.form->session()->PlaySentence();
     QTest::mouseClick(w.form->modes()->tab(8), Qt::LeftButton);
     QTest::mouseClick(w.form->modes()->tab(1), Qt::LeftButton);
-    EXPECT_EQ(p->SentenceNo(), 0);
+    EXPECT_EQ(w.form->session()->sentenceNo(), 0);
 
     // Back to a good book.
     chooser->Combo1()->setCurrentIndex(chooser->Combo1()->findText(course.book));

@@ -1,10 +1,10 @@
-#include "Notifier.h"
+#include "CompanionNotices.h"
 
 #include <QMessageBox>
 
-Notifier::Notifier(QObject* parent) : QObject(parent) {}
+CompanionNotices::CompanionNotices(QObject* parent) : QObject(parent) {}
 
-void Notifier::inform(const QString& title, const QString& text) {
+void CompanionNotices::inform(const QString& title, const QString& text) {
     shown << title + QLatin1Char('|') + text;
     if (quiet_) return;
     if (!box_) {

@@ -12,10 +12,10 @@ class QWidget;
 // shown without blocking, because the play loop keeps running for hours and
 // must neither stall nor pile up boxes behind a notice nobody is reading; a
 // new message replaces the text of a box that is still open.
-class Notifier : public QObject {
+class CompanionNotices : public QObject {
     Q_OBJECT
 public:
-    explicit Notifier(QObject* parent = nullptr);
+    explicit CompanionNotices(QObject* parent = nullptr);
 
     // Tests keep boxes from appearing and read what would have been shown.
     void setQuiet(bool quiet) { quiet_ = quiet; }
