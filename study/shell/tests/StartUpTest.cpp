@@ -293,7 +293,7 @@ TEST(LessonChoice, AnUnusableLessonListIsExplained) {
         EXPECT_TRUE(shown.contains(QString::fromUtf8(c.says))) << shown.toStdString();
         EXPECT_TRUE(shown.contains(listFile)) << shown.toStdString();
         EXPECT_EQ(chooser->List1()->count(), 0) << c.name;
-        EXPECT_EQ(w.form->presenter()->SentenceCount(), 0) << c.name;
+        EXPECT_EQ(w.form->session()->sentenceCount(), 0) << c.name;
     }
 }
 
