@@ -2,7 +2,7 @@
 // lesson-audio player and the 30 ms end watch. See docs/sound.md.
 #include "HeardPlays.h"
 #include "LessonAudioPlayer.h"
-#include "MpvEngine.h"
+#include "Mixer.h"
 #include "PulseSandbox.h"
 #include "SentenceCycle.h"
 #include "ToneLesson.h"
@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -62,9 +63,43 @@ QVector<qint16> readRaw(const QString& path) {
     return out;
 }
 
+// Finds the plays in the recording and measures each.
+// At a rate r every stretch of the lesson is heard 1/r as long: the
+// sentence's bounds are measured from its marker in heard samples.
+void analyse(FormatResult& r, const QString& raw, const ToneLesson& lesson,
+             const QVector<int>& chosen, int repeats, double pauseSeconds, double rate = 1.0) {
+    HeardPlays::Options options;
+    options.markerLength = qint64(options.markerLength / rate);
+    options.maxGap = qint64(options.maxGap / rate);
+    const auto bursts = HeardPlays::find(readRaw(raw), options);
+    r.plays = int(chosen.size()) * repeats;
+    r.heard = int(bursts.size());
+    if (bursts.size() != r.plays) {
+        r.error += QString(" heard %1 plays, expected %2").arg(bursts.size()).arg(r.plays);
+        return;
+    }
+    const double ms = ToneLesson::kRate / 1000.0;
+    const double chosenPause = pauseSeconds * 1000 + 10;
+    for (int k = 0; k < bursts.size(); ++k) {
+        const auto& s = lesson.sentences[chosen[k / repeats]];
+        const auto& b = bursts[k];
+        if (b.marker < 0) {
+            r.error += QString(" play %1 without marker").arg(k + 1);
+            continue;
+        }
+        const double center = s.markerCenter();
+        const auto m = HeardPlays::measure(b, center, qint64(center - (center - s.start) / rate),
+                                           qint64(center + (s.end - center) / rate));
+        if (b.blip) ++r.blips;
+        r.start.add(m.startOffset / ms);
+        r.leak.add(m.leak / ms);
+        if (k % repeats != 0) r.silence.add((b.onset - bursts[k - 1].offset) / ms - chosenPause);
+    }
+}
+
 FormatResult measureFormat(const QString& format, const ToneLesson& lesson, PulseSandbox& pulse,
                            LessonAudioPlayer& player, const QVector<int>& chosen, int repeats,
-                           double pauseSeconds, const QString& folder) {
+                           double pauseSeconds, const QString& folder, double rate) {
     FormatResult r;
     r.format = format;
     const QString raw = QDir(folder).filePath("heard-" + format + ".raw");
@@ -88,29 +123,49 @@ FormatResult measureFormat(const QString& format, const ToneLesson& lesson, Puls
     QTest::qWait(400);
     pulse.stopRecording();
     if (!finished) r.error = "the cycle did not finish";
+    analyse(r, raw, lesson, chosen, repeats, pauseSeconds, rate);
+    return r;
+}
 
-    const auto bursts = HeardPlays::find(readRaw(raw));
-    r.plays = int(plays.size()) * repeats;
-    r.heard = int(bursts.size());
-    if (bursts.size() != r.plays) {
-        r.error += QString(" heard %1 plays, expected %2").arg(bursts.size()).arg(r.plays);
+// The baseline: each sentence cut exactly from the WAV lesson (sox) and
+// played with paplay through the same server and capture, with the same
+// pause. What it measures is the capture chain itself.
+FormatResult measurePaplay(const ToneLesson& lesson, PulseSandbox& pulse,
+                           const QVector<int>& chosen, int repeats, double pauseSeconds,
+                           const QString& folder) {
+    FormatResult r;
+    r.format = "paplay";
+    QStringList cuts;
+    for (int s : chosen) {
+        const QString cut = QDir(folder).filePath(QString("cut-%1.wav").arg(s + 1));
+        const auto& sentence = lesson.sentences[s];
+        const int rc = QProcess::execute(
+            "sox", {lesson.pathFor("wav"), cut, "trim", QString("%1s").arg(sentence.start),
+                    QString("%1s").arg(sentence.end - sentence.start)});
+        if (rc != 0) {
+            r.error = "sox could not cut the lesson";
+            return r;
+        }
+        cuts << cut;
+    }
+    const QString raw = QDir(folder).filePath("heard-paplay.raw");
+    if (auto e = pulse.startRecording(raw); !e.isEmpty()) {
+        r.error = e;
         return r;
     }
-    const double ms = ToneLesson::kRate / 1000.0;
-    const double chosenPause = pauseSeconds * 1000 + 10;
-    for (int k = 0; k < bursts.size(); ++k) {
-        const auto& s = lesson.sentences[chosen[k / repeats]];
-        const auto& b = bursts[k];
-        if (b.marker < 0) {
-            r.error += QString(" play %1 without marker").arg(k + 1);
-            continue;
+    QTest::qWait(500);
+    for (const QString& cut : cuts) {
+        for (int k = 0; k < repeats; ++k) {
+            QProcess play;
+            play.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+            play.start("paplay", {cut});
+            play.waitForFinished(10000);
+            QTest::qWait(int(pauseSeconds * 1000) + 10);
         }
-        const auto m = HeardPlays::measure(b, s.markerCenter(), s.start, s.end);
-        if (b.blip) ++r.blips;
-        r.start.add(m.startOffset / ms);
-        r.leak.add(m.leak / ms);
-        if (k % repeats != 0) r.silence.add((b.onset - bursts[k - 1].offset) / ms - chosenPause);
     }
+    QTest::qWait(400);
+    pulse.stopRecording();
+    analyse(r, raw, lesson, chosen, repeats, pauseSeconds);
     return r;
 }
 
@@ -125,6 +180,8 @@ int main(int argc, char** argv) {
     cli.addOption({"sentences", "Comma-separated sentence numbers 1-6.", "list", "2,3,4,5,6"});
     cli.addOption({"repeats", "Plays of each sentence.", "n", "5"});
     cli.addOption({"pause", "Pause between plays in seconds (>= 0.2).", "s", "0.5"});
+    cli.addOption({"speed", "Playback rate of the engine (0.5, 1 or 2).", "r", "1"});
+    cli.addOption({"no-baseline", "Skip the paplay baseline."});
     cli.addOption({"keep", "Keep the lesson, recordings and server log in this folder.", "dir"});
     cli.process(app);
 
@@ -158,15 +215,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     qputenv("PULSE_SERVER", pulse.serverAddress().toUtf8());
-    MpvEngineOptions options;
-    options.audioOutput = "pulse";
-    options.clientName = "sentence_accuracy";
-    auto engine = createMpvEngine(options);
-    if (!engine) {
-        std::fprintf(stderr, "libmpv did not start\n");
-        return 1;
-    }
+    Mixer mixer;
+    auto engine = mixer.createVoice();
     LessonAudioPlayer player(engine.get(), 2);
+    const double speed = cli.value("speed").toDouble();
+    player.setSpeed(speed < 0.75  ? LessonAudioPlayer::Speed::Slow
+                    : speed > 1.5 ? LessonAudioPlayer::Speed::Fast
+                                  : LessonAudioPlayer::Speed::Normal);
 
     std::printf("sentence_accuracy: %lld plays per format (%lld sentences x %d), pause %.2f s "
                 "(+10 ms), end watch 30 ms\n",
@@ -175,8 +230,13 @@ int main(int argc, char** argv) {
                 "past End; "
                 "silence = heard gap - chosen pause. ms: mean median min max\n");
     int failures = 0;
-    for (const QString& format : cli.value("formats").split(',', Qt::SkipEmptyParts)) {
-        const auto r = measureFormat(format, lesson, pulse, player, chosen, repeats, pause, folder);
+    QStringList runs = cli.value("formats").split(',', Qt::SkipEmptyParts);
+    if (!cli.isSet("no-baseline")) runs.prepend("paplay");
+    for (const QString& format : runs) {
+        const auto r =
+            format == "paplay"
+                ? measurePaplay(lesson, pulse, chosen, repeats, pause, folder)
+                : measureFormat(format, lesson, pulse, player, chosen, repeats, pause, folder);
         std::printf("\n%s: %d plays, %d heard, %d began with a blip and a break%s\n",
                     qPrintable(r.format), r.plays, r.heard, r.blips,
                     r.error.isEmpty() ? "" : qPrintable("  ERROR:" + r.error));
