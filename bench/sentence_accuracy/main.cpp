@@ -5,6 +5,7 @@
 #include "Mixer.h"
 #include "PulseSandbox.h"
 #include "SentenceCycle.h"
+#include "StretchCheck.h"
 #include "ToneLesson.h"
 
 #include <QCommandLineParser>
@@ -15,11 +16,15 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -169,6 +174,49 @@ FormatResult measurePaplay(const ToneLesson& lesson, PulseSandbox& pulse,
     return r;
 }
 
+// From open() and play() of a file until the engine reports its first frame
+// heard (what the sink was handed minus what the sound server still holds).
+Stats firstSound(AudioEngine& voice, const QStringList& files, int trials) {
+    Stats stats;
+    for (int i = 0; i < trials; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        voice.open(files[i % files.size()]);
+        voice.play();
+        while (voice.position() <= 0.0 && clock.elapsed() < 3000) {
+            QCoreApplication::processEvents();
+            QThread::usleep(200);
+        }
+        stats.add(clock.nsecsElapsed() / 1e6);
+        QTest::qWait(150);
+        voice.pause();
+        QTest::qWait(100);
+    }
+    return stats;
+}
+
+// Keeps `n` threads spinning, so both cores are busy while the bench plays.
+class BusyCores {
+public:
+    explicit BusyCores(int n) {
+        for (int i = 0; i < n; ++i)
+            threads_.emplace_back([this] {
+                volatile double x = 0;
+                while (!stop_.load(std::memory_order_relaxed))
+                    x = x + 1;
+            });
+    }
+    ~BusyCores() {
+        stop_ = true;
+        for (auto& t : threads_)
+            t.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -182,6 +230,11 @@ int main(int argc, char** argv) {
     cli.addOption({"pause", "Pause between plays in seconds (>= 0.2).", "s", "0.5"});
     cli.addOption({"speed", "Playback rate of the engine (0.5, 1 or 2).", "r", "1"});
     cli.addOption({"no-baseline", "Skip the paplay baseline."});
+    cli.addOption({"stretch", "Also measure length and pitch at 0.5 and 2.0 (no device)."});
+    cli.addOption({"memory", "Also compare memory playing a 1-minute and a 60-minute MP3."});
+    cli.addOption({"busy", "Keep both cores busy with two spinning threads."});
+    cli.addOption(
+        {"latency", "Also time the first sound after opening a file, n trials.", "n", "0"});
     cli.addOption({"keep", "Keep the lesson, recordings and server log in this folder.", "dir"});
     cli.process(app);
 
@@ -229,24 +282,90 @@ int main(int argc, char** argv) {
     std::printf("positive start = steady sound begins after Start, negative = early; leak = heard "
                 "past End; "
                 "silence = heard gap - chosen pause. ms: mean median min max\n");
+    std::unique_ptr<BusyCores> busy;
+    if (cli.isSet("busy")) busy = std::make_unique<BusyCores>(2);
     int failures = 0;
     QStringList runs = cli.value("formats").split(',', Qt::SkipEmptyParts);
     if (!cli.isSet("no-baseline")) runs.prepend("paplay");
     for (const QString& format : runs) {
-        const auto r =
-            format == "paplay"
-                ? measurePaplay(lesson, pulse, chosen, repeats, pause, folder)
-                : measureFormat(format, lesson, pulse, player, chosen, repeats, pause, folder);
+        const auto r = format == "paplay"
+                           ? measurePaplay(lesson, pulse, chosen, repeats, pause, folder)
+                           : measureFormat(format, lesson, pulse, player, chosen, repeats, pause,
+                                           folder, speed);
         std::printf("\n%s: %d plays, %d heard, %d began with a blip and a break%s\n",
                     qPrintable(r.format), r.plays, r.heard, r.blips,
                     r.error.isEmpty() ? "" : qPrintable("  ERROR:" + r.error));
         std::printf("  start offset  %s\n", qPrintable(r.start.line()));
         std::printf("  leak after End%s\n", qPrintable(r.leak.line()));
         std::printf("  silence error %s\n", qPrintable(r.silence.line()));
+        if (format != "paplay") {
+            std::printf("  engine: %.1f ms not decoded in time, device buffer ran dry %lld times\n",
+                        mixer.starvedFrames.exchange(0) * 1000.0 / Mixer::kRate,
+                        (long long)mixer.deviceRanDry.exchange(0));
+        }
         std::fflush(stdout);
         if (!r.error.isEmpty()) ++failures;
     }
+    if (const int trials = cli.value("latency").toInt(); trials > 0) {
+        // A new lesson file, then a short interface sound while the lesson plays.
+        const QStringList lessons{lesson.pathFor("mp3"), lesson.pathFor("wav"),
+                                  lesson.pathFor("wmv")};
+        std::printf("\nfirst sound after opening a lesson file (%d trials, ms)\n  %s\n", trials,
+                    qPrintable(firstSound(*engine, lessons, trials).line()));
+        const QString click = QDir(folder).filePath("click.wav");
+        QProcess::execute("sox", {"-n", "-r", "44100", "-c", "1", "-b", "16", click, "synth",
+                                  "0.08", "sine", "2000"});
+        auto sounds = mixer.createVoice();
+        player.setSentenceTimes(0, 1000);
+        player.VoiceSetPosition();
+        player.VoicePlay();
+        std::printf("interface sound after its key, the lesson playing (%d trials, ms)\n  %s\n",
+                    trials, qPrintable(firstSound(*sounds, {click}, trials).line()));
+        player.VoicePause();
+        std::fflush(stdout);
+    }
+    if (cli.isSet("stretch")) {
+        // A tone, and speech when flite is there.
+        const QString tone = QDir(folder).filePath("tone440.wav");
+        QProcess::execute("sox", {"-n", "-r", "44100", "-c", "1", "-b", "16", tone, "synth", "3",
+                                  "sine", "440", "vol", "0.5"});
+        QStringList files{tone};
+        const QString speech = QDir(folder).filePath("speech.wav");
+        if (QProcess::execute("flite", {"-t",
+                                        "Every sentence is heard exactly from its start to its "
+                                        "end, at once and without holes.",
+                                        "-o", speech}) == 0)
+            files << speech;
+        std::printf("\nlength and pitch through the engine (no device)\n");
+        for (const QString& file : files) {
+            const bool isTone = file == tone;
+            const double from = isTone ? 0.5 : 0.0;
+            const double to = isTone ? 2.5 : 4.0;
+            const auto normal = StretchCheck::measure(file, from, to, 1.0);
+            for (double rate : {0.5, 2.0}) {
+                const auto f = StretchCheck::measure(file, from, to, rate);
+                std::printf("  %-6s rate %.1f: %.0f frames (%.4f x of rate 1), audible %.3f s "
+                            "(%.4f x), pitch %.1f Hz (%.4f x)\n",
+                            isTone ? "tone" : "speech", rate, f.frames, f.frames / normal.frames,
+                            f.audibleSeconds, f.audibleSeconds / normal.audibleSeconds, f.pitchHz,
+                            f.pitchHz / normal.pitchHz);
+            }
+        }
+        std::fflush(stdout);
+    }
+    if (cli.isSet("memory")) {
+        std::printf("\nresident memory after playing 20 s near the end (MB)\n");
+        for (int minutes : {1, 60}) {
+            const QString file = QDir(folder).filePath(QString("long%1.mp3").arg(minutes));
+            QProcess::execute("sox", {"-n", "-r", "22050", "-c", "1", file, "synth",
+                                      QString::number(minutes * 60), "sine", "300-900"});
+            std::printf("  %2d-minute lesson: %.1f\n", minutes,
+                        StretchCheck::residentAfterPlaying(file, minutes * 60 - 25, 20));
+        }
+        std::fflush(stdout);
+    }
     engine.reset();
+    busy.reset();
     pulse.stop();
     return failures ? 1 : 0;
 }

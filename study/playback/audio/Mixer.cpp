@@ -43,14 +43,15 @@ bool trimNewBefore(MixVoice& v, double src) {
     return false;
 }
 
-// Renders one voice into `out`, adding to what is there.
-void renderVoice(MixVoice& v, float* out, int frames, int64_t mixBase) {
+// Renders one voice into `out`, adding to what is there. Returns the frames
+// the voice should have played but had nothing decoded for.
+int64_t renderVoice(MixVoice& v, float* out, int frames, int64_t mixBase) {
     int done = 0;
     while (done < frames && v.playing) {
         while (!v.queue.empty() && v.queue.front().generation != v.generation &&
                v.queue.front().generation != v.spliceFrom)
             v.queue.pop_front();
-        if (v.queue.empty()) return; // not decoded yet: silence
+        if (v.queue.empty()) return frames - done; // not decoded yet: silence
         MixChunk* c = &v.queue.front();
         int64_t limit = frames - done;
         if (v.spliceFrom != 0 && c->generation == v.spliceFrom) {
@@ -83,10 +84,10 @@ void renderVoice(MixVoice& v, float* out, int frames, int64_t mixBase) {
             const uint64_t gen = c->generation;
             v.queue.pop_front();
             if (v.onEnd) v.onEnd(gen);
-            return;
+            return 0;
         }
         const double src = c->srcStart + double(c->at) * c->step;
-        if (src >= v.fence) return; // the sentence's End: silence from here
+        if (src >= v.fence) return 0; // the sentence's End: silence from here
         const int64_t toFence =
             std::isinf(v.fence) ? limit : int64_t(std::ceil((v.fence - src) / c->step));
         const int64_t n = std::min({limit, c->frames() - c->at, toFence});
@@ -101,6 +102,7 @@ void renderVoice(MixVoice& v, float* out, int frames, int64_t mixBase) {
         v.nextSrc = src + double(n) * c->step;
         if (c->at >= c->frames()) v.queue.pop_front();
     }
+    return 0;
 }
 
 } // namespace
@@ -127,7 +129,8 @@ void Mixer::render(float* out, int frames) {
     std::lock_guard lock(mutex_);
     const int64_t heard = sink_ ? sink_->framesHeard() : rendered_;
     for (MixVoice* v : voices_) {
-        renderVoice(*v, out, frames, rendered_);
+        if (const int64_t starved = renderVoice(*v, out, frames, rendered_))
+            starvedFrames += starved;
         // What has been heard long ago is forgotten; the last stretch stays.
         while (v->heard.size() > 1 && v->heard[1].mixStart <= heard)
             v->heard.pop_front();

@@ -6,10 +6,36 @@
 #include <QObject>
 
 #include <memory>
+#include <atomic>
 #include <mutex>
+#include <pthread.h>
 #include <vector>
 
 struct MixVoice;
+
+// A mutex with priority inheritance. The output thread runs at real-time
+// priority where the system allows it; with a plain mutex it could wait for
+// an ordinary thread (the GUI, a decoder) that was preempted while holding
+// the lock, and the device would run dry meanwhile.
+class PiMutex {
+public:
+    PiMutex() {
+        pthread_mutexattr_t attr;
+        pthread_mutexattr_init(&attr);
+        pthread_mutexattr_setprotocol(&attr, PTHREAD_PRIO_INHERIT);
+        pthread_mutex_init(&mutex_, &attr);
+        pthread_mutexattr_destroy(&attr);
+    }
+    ~PiMutex() { pthread_mutex_destroy(&mutex_); }
+    PiMutex(const PiMutex&) = delete;
+    PiMutex& operator=(const PiMutex&) = delete;
+    void lock() { pthread_mutex_lock(&mutex_); }
+    void unlock() { pthread_mutex_unlock(&mutex_); }
+    bool try_lock() { return pthread_mutex_trylock(&mutex_) == 0; }
+
+private:
+    pthread_mutex_t mutex_;
+};
 
 // The program's one output stream. Every player is a voice of the mixer
 // (createVoice()); the mixer adds the voices up into one sink. Nothing
@@ -49,6 +75,12 @@ public:
     // failed: outputUnavailable() is emitted once, on the mixer's thread.
     void reportOutputUnavailable();
 
+    // What went wrong on the way to the device, for the bench: frames a
+    // playing voice had nothing decoded for, and the times the device's
+    // buffer was found empty when fed.
+    std::atomic<int64_t> starvedFrames{0};
+    std::atomic<int64_t> deviceRanDry{0};
+
 signals:
     void outputUnavailable();
 
@@ -62,7 +94,7 @@ private:
     bool started_ = false;
     std::atomic<bool> unavailableReported_{false};
 
-    mutable std::mutex mutex_; // guards everything below and every MixVoice
+    mutable PiMutex mutex_; // guards everything below and every MixVoice
     std::vector<MixVoice*> voices_;
     int64_t rendered_ = 0;
 };

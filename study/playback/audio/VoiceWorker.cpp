@@ -5,6 +5,9 @@
 #include "Mixer.h"
 
 #include <rubberband/RubberBandStretcher.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -70,6 +73,9 @@ void VoiceWorker::post(const Command& c) {
 
 void VoiceWorker::run() {
     using RubberBand::RubberBandStretcher;
+    // Ahead of ordinary work where the system allows it (quietly refused
+    // otherwise): the queue must not run dry on a busy machine.
+    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), -10);
     AudioDecoder decoder(Mixer::kRate);
     std::unique_ptr<RubberBandStretcher> stretcher;
     const int64_t ahead = int64_t(kAheadSeconds * Mixer::kRate);
