@@ -5,8 +5,8 @@
 
 #include <QObject>
 
-#include <memory>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <pthread.h>
 #include <vector>
