@@ -1,5 +1,6 @@
 #include "AudioEngine.h"
 #include "CompanionWindow.h"
+#include "Mixer.h"
 #include "ProgramFolder.h"
 
 #include <QApplication>
@@ -9,12 +10,14 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("vocadesk"));
     app.setQuitOnLastWindowClosed(false);
-    std::setlocale(LC_NUMERIC, "C"); // libmpv refuses to start without it
+    std::setlocale(LC_NUMERIC, "C"); // numbers with a '.', whatever the language
 
-    // One engine for the lesson, one for the short interface sounds, so a
-    // typing click never cuts the sentence off.
-    std::unique_ptr<AudioEngine> lesson = createMpvEngine();
-    std::unique_ptr<AudioEngine> sounds = createMpvEngine();
+    // One output stream, opened on the first sound. The lesson and the short
+    // interface sounds are two voices of it, so a typing click never cuts
+    // the sentence off.
+    Mixer mixer;
+    std::unique_ptr<AudioEngine> lesson = mixer.createVoice();
+    std::unique_ptr<AudioEngine> sounds = mixer.createVoice();
 
     CompanionWindow window(ProgramFolder::ofExecutable(), lesson.get(), sounds.get());
     QObject::connect(&window, &CompanionWindow::shutDown, &app, &QCoreApplication::quit,

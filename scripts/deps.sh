@@ -7,7 +7,7 @@ packages=(
     # build
     cmake ninja-build g++ clang pkg-config
     qt6-base-dev qt6-multimedia-dev libgl-dev
-    libmpv-dev libespeak-ng-dev espeak-ng-data libmp3lame-dev
+    libespeak-ng-dev espeak-ng-data libmp3lame-dev
     libavformat-dev libavcodec-dev libswresample-dev libavutil-dev librubberband-dev
     libuchardet-dev
     # dictionary sources: CMU pronunciations (festlex-cmu with syllables and

@@ -44,8 +44,11 @@ QString PulseSandbox::start() {
     server_.setProcessEnvironment(environment());
     server_.setStandardOutputFile(QDir(folder_).filePath("server.log"));
     server_.setStandardErrorFile(QDir(folder_).filePath("server.log"), QIODevice::Append);
+    // Real-time scheduling as a desktop's sound server has it (through
+    // rtkit there): the bench keeps both cores busy on purpose.
     server_.start("pulseaudio", {"-n", "-F", script, "--daemonize=no", "--exit-idle-time=-1",
-                                 "--use-pid-file=no", "--system=no", "--log-target=stderr"});
+                                 "--realtime=yes", "--high-priority=yes", "--use-pid-file=no",
+                                 "--system=no", "--log-target=stderr"});
     if (!server_.waitForStarted(10000)) return "pulseaudio: cannot start";
 
     QElapsedTimer clock;

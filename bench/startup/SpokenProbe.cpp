@@ -3,6 +3,7 @@
 // window has been shown, then quits.
 #include "AudioEngine.h"
 #include "Form1.h"
+#include "Mixer.h"
 #include "Theme.h"
 
 #include <QApplication>
@@ -17,8 +18,12 @@ int main(int argc, char** argv) {
     app.setStyleSheet(Theme::styleSheet());
     Form1::Environment env;
     env.folder = ProgramFolder(QString::fromLocal8Bit(argv[1]));
-    env.engine = createMpvEngine();
-    env.playerKind = env.engine ? 2 : 1;
+    Mixer mixer;
+    env.engine = mixer.createVoice();
+    env.soundEngine = mixer.createVoice();
+    env.recordingEngine = mixer.createVoice();
+    env.wordEngine = mixer.createVoice();
+    env.playerKind = 2;
     Form1 form(std::move(env));
     form.startUp();
     QCoreApplication::processEvents();

@@ -1,5 +1,7 @@
 #include "AudioEngine.h"
 #include "Form1.h"
+#include "LessonAudioPlayer.h"
+#include "Mixer.h"
 #include "ProgramFolder.h"
 #include "Theme.h"
 
@@ -60,22 +62,24 @@ void closeOnSignals(Form1* window) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Lingotra");
-    // libmpv refuses to start under any other numeric locale.
+    // Numbers are read and written with a '.', whatever the desktop's language.
     std::setlocale(LC_NUMERIC, "C");
     Theme::apply(app);
     app.setStyleSheet(Theme::styleSheet());
 
     Form1::Environment env;
     env.folder = ProgramFolder::ofExecutable();
-    env.engine = createMpvEngine();
-    // The press and release clicks play on a player of their own.
-    env.soundEngine = createMpvEngine();
-    // The learner's recording plays on a player of its own, beside the lesson.
-    env.recordingEngine = createMpvEngine();
-    // A clicked word's recording plays on a player of its own.
-    env.wordEngine = createMpvEngine();
-    // Without libmpv the window still works, silently, on the other engine.
-    env.playerKind = env.engine ? 2 : 1;
+    // Every sound is a voice of the one output stream, which opens when the
+    // first sound is asked for. The mixer outlives the window and its voices.
+    Mixer mixer;
+    env.engine = mixer.createVoice();
+    // The press and release clicks play on a voice of their own.
+    env.soundEngine = mixer.createVoice();
+    // The learner's recording plays on a voice of its own, beside the lesson.
+    env.recordingEngine = mixer.createVoice();
+    // A clicked word's recording plays on a voice of its own.
+    env.wordEngine = mixer.createVoice();
+    env.playerKind = LessonAudioPlayer::kindFor(env.engine.get());
     Form1 form(std::move(env));
     closeOnSignals(&form);
     form.startUp();

@@ -31,13 +31,13 @@ public:
     virtual void setRate(double rate) = 0;
     // 0 .. 100
     virtual void setVolume(int volume) = 0;
+    // While the current play goes on, no sound at or past `seconds` is
+    // rendered: a sentence stops on its End's sample by construction, and
+    // the position comes to rest there. A seek or a new file lifts it.
+    virtual void setEndFence(double seconds) { (void)seconds; }
 
 signals:
     // Once per opened file: it played to its end (failed = false) or it could
     // not be opened or decoded (failed = true).
     void finished(bool failed);
 };
-
-// The libmpv engine; nullptr when libmpv cannot start at all.
-// QApplication must exist (libmpv needs LC_NUMERIC "C", which this sets).
-std::unique_ptr<AudioEngine> createMpvEngine(QObject* parent = nullptr);

@@ -48,6 +48,9 @@ public:
         volume = v;
     }
 
+    // Kept apart from `calls`: the fence goes with every sentence's seek.
+    void setEndFence(double seconds) override { fence = seconds; }
+
     // Test controls.
     void setPosition(double seconds) { pos = seconds; }
     void finish(bool failed = false) {
@@ -60,6 +63,7 @@ public:
     QString file;
     double pos = 0;
     double rate = 1.0;
+    double fence = -1; // -1: never set
     int volume = 100;
     bool playing = false;
 };

@@ -46,10 +46,14 @@ void LessonAudioPlayer::VoicePause() {
 
 void LessonAudioPlayer::VoiceSetPosition() {
     if (!engine_) return;
+    const double scale = playerKind_ == 1 ? 1000.0 : 1.0;
     if (playerKind_ == 1)
         engine_->seek(double(std::llround(SentenceStart)) / 1000.0);
     else
         engine_->seek(SentenceStart);
+    // The end watch polls every 30 ms; the engine itself stops the sound on
+    // End's sample, so the next sentence is never heard in between.
+    if (SentenceEnd > SentenceStart) engine_->setEndFence(SentenceEnd / scale);
 }
 
 void LessonAudioPlayer::VoiceGetPosition() {

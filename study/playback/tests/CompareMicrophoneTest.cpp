@@ -6,7 +6,7 @@
 // Skipped when Xvfb or the PulseAudio tools are not installed.
 
 #include "ComparePanel.h"
-#include "MpvEngine.h"
+#include "Mixer.h"
 #include "PlaybackRig.h"
 #include "Ui.h"
 #include "VoiceRecorder.h"
@@ -259,9 +259,8 @@ TEST_F(CompareMicrophoneTest, RecorderWavHoldsTheToneFedIntoTheMicrophone) {
     PlaybackRig rig;
     auto source = createMicrophoneSource();
     ASSERT_TRUE(source->available()) << "the virtual microphone is not seen as an input";
-    MpvEngineOptions options;
-    options.audioOutput = QStringLiteral("pulse");
-    auto engine = createMpvEngine(options);
+    Mixer mixer;
+    auto engine = mixer.createVoice();
     ASSERT_TRUE(engine);
     const QString wav = rig.dir.filePath("Recorder.wav");
     VoiceRecorder recorder(source.get(), engine.get(), wav);

@@ -137,4 +137,25 @@ TEST(LessonAudioPlayer, ForwardsTheEnginesEnd) {
     EXPECT_EQ(ends, 1);
 }
 
+// The engine stops the sound on End's sample; the end watch only notices.
+TEST(LessonAudioPlayer, EverySentenceSeekFencesItsEnd) {
+    FakeAudioEngine engine;
+    LessonAudioPlayer seconds(&engine, 2);
+    seconds.setSentenceTimes(12.34, 15.5);
+    seconds.VoiceSetPosition();
+    EXPECT_EQ(engine.calls.last(), "seek:12.34");
+    EXPECT_DOUBLE_EQ(engine.fence, 15.5);
+
+    LessonAudioPlayer millis(&engine, 1);
+    millis.setSentenceTimes(1.25, 2.5);
+    millis.VoiceSetPosition();
+    EXPECT_DOUBLE_EQ(engine.fence, 2.5);
+
+    // A record without a length fences nothing.
+    engine.fence = -1;
+    seconds.setSentenceTimes(3.0, 3.0);
+    seconds.VoiceSetPosition();
+    EXPECT_EQ(engine.fence, -1);
+}
+
 } // namespace

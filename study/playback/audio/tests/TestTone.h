@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MpvEngine.h"
+#include "Mixer.h"
 #include "WavFile.h"
 
 #include <QFile>
@@ -22,11 +22,14 @@ inline bool writeTone(const QString& path, double seconds, double hz = 440, int 
     return f.open(QIODevice::WriteOnly) && f.write(WavFile::encode(pcm)) > 0;
 }
 
-// Real engines in tests play into the null output: no device needed.
+// Real engines in tests play into nothing, on the mixer's clock: no device
+// needed.
+inline Mixer& clockMixer() {
+    static Mixer* mixer = new Mixer(Mixer::Output::None); // lives to the end of the run
+    return *mixer;
+}
 inline std::unique_ptr<AudioEngine> nullOutputEngine() {
-    MpvEngineOptions options;
-    options.audioOutput = QStringLiteral("null");
-    return createMpvEngine(options);
+    return clockMixer().createVoice();
 }
 
 // Generous deadlines: the machine may be busy; a pass returns early.

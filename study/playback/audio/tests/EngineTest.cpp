@@ -7,7 +7,7 @@
 
 namespace {
 
-class MpvEngineTest : public ::testing::Test {
+class ClockEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -22,7 +22,7 @@ protected:
     std::unique_ptr<AudioEngine> engine;
 };
 
-TEST_F(MpvEngineTest, OpenDoesNotPlay) {
+TEST_F(ClockEngineTest, OpenDoesNotPlay) {
     engine->open(tone);
     EXPECT_TRUE(engine->hasFile());
     EXPECT_FALSE(engine->isPlaying());
@@ -31,7 +31,7 @@ TEST_F(MpvEngineTest, OpenDoesNotPlay) {
     EXPECT_FALSE(engine->isPlaying());
 }
 
-TEST_F(MpvEngineTest, SeekPlayPauseAndPosition) {
+TEST_F(ClockEngineTest, SeekPlayPauseAndPosition) {
     engine->open(tone);
     engine->seek(0.5); // before the file has finished loading
     EXPECT_DOUBLE_EQ(engine->position(), 0.5);
@@ -63,7 +63,7 @@ TEST_F(MpvEngineTest, SeekPlayPauseAndPosition) {
 // What the study window's end watch does: seek back to a sentence's start
 // from later in the file, play, and poll until the position reaches its end.
 // The sentence must not end before its length has been played.
-TEST_F(MpvEngineTest, AnEndWatchNeverEndsASentenceEarly) {
+TEST_F(ClockEngineTest, AnEndWatchNeverEndsASentenceEarly) {
     engine->open(tone);
     engine->seek(1.6);
     engine->play();
@@ -80,7 +80,7 @@ TEST_F(MpvEngineTest, AnEndWatchNeverEndsASentenceEarly) {
     engine->pause();
 }
 
-TEST_F(MpvEngineTest, ReportsTheEndOnceAndStaysThere) {
+TEST_F(ClockEngineTest, ReportsTheEndOnceAndStaysThere) {
     QSignalSpy spy(engine.get(), &AudioEngine::finished);
     engine->open(tone);
     engine->seek(1.7);
@@ -93,7 +93,7 @@ TEST_F(MpvEngineTest, ReportsTheEndOnceAndStaysThere) {
     EXPECT_EQ(spy.count(), 1);
 }
 
-TEST_F(MpvEngineTest, RateSpeedsUpPlayback) {
+TEST_F(ClockEngineTest, RateSpeedsUpPlayback) {
     engine->setRate(2.0);
     engine->open(tone);
     engine->play();
@@ -110,7 +110,7 @@ TEST_F(MpvEngineTest, RateSpeedsUpPlayback) {
 
 // A sentence whose times lie past the end of its audio (a faulty lesson):
 // the position settles at the end of the file and the end is reported.
-TEST_F(MpvEngineTest, SeekPastTheEndSettlesAtTheEnd) {
+TEST_F(ClockEngineTest, SeekPastTheEndSettlesAtTheEnd) {
     QSignalSpy spy(engine.get(), &AudioEngine::finished);
     engine->open(tone);
     engine->seek(5.0);
@@ -130,9 +130,9 @@ struct BadFile {
     QByteArray bytes; // empty name and bytes: the file does not exist
 };
 
-class MpvEngineBadFile : public MpvEngineTest, public ::testing::WithParamInterface<BadFile> {};
+class ClockEngineBadFile : public ClockEngineTest, public ::testing::WithParamInterface<BadFile> {};
 
-TEST_P(MpvEngineBadFile, FailsOnceAndNeverPlays) {
+TEST_P(ClockEngineBadFile, FailsOnceAndNeverPlays) {
     const BadFile bad = GetParam();
     const QString path = dir.filePath(bad.name);
     if (!bad.bytes.isNull()) {
@@ -158,7 +158,7 @@ TEST_P(MpvEngineBadFile, FailsOnceAndNeverPlays) {
     EXPECT_TRUE(waitFor([&] { return engine->position() > 0.1; }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, MpvEngineBadFile,
+INSTANTIATE_TEST_SUITE_P(Files, ClockEngineBadFile,
                          ::testing::Values(BadFile{"missing.mp3", QByteArray()},
                                            BadFile{"garbage.mp3", QByteArray(4000, '\x7f')},
                                            BadFile{"empty.wav", QByteArray("")}),
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Files, MpvEngineBadFile,
                              return QString(info.param.name).section('.', 0, 0).toStdString();
                          });
 
-TEST_F(MpvEngineTest, CloseDropsTheFile) {
+TEST_F(ClockEngineTest, CloseDropsTheFile) {
     engine->open(tone);
     engine->play();
     engine->close();
