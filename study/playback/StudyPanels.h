@@ -69,6 +69,11 @@ public:
 
     // Dictation frames.
     QFrame* Frame11;
+    QPushButton* Command22; // 复读
+    QPushButton* Command23; // 提示
+    QPushButton* Command25; // 重做
+    QPushButton* Command24; // 首句
+    QPushButton* Command28; // 成绩
     QFrame* Frame12;
     QFrame* Frame13;
     QFrame* Frame14;
