@@ -232,8 +232,10 @@ void StudyPanels::buildResults(QWidget* form) {
                              QString::fromUtf8("带☆号的为未过关课程，带★号的为已过关课程。"), 240,
                              h - 1200, w - 480, 480);
     legend->setWordWrap(true);
-    button(Picture8, "Command26", QString::fromUtf8("清除"), w - 2760, h - 600, 1080, 390);
-    button(Picture8, "Command27", QString::fromUtf8("关闭"), w - 1560, h - 600, 1080, 390);
-    button(Picture8, "Command17_3", QString::fromUtf8("×"), w - 420, 60, 300, 300);
+    Command26 =
+        button(Picture8, "Command26", QString::fromUtf8("清除"), w - 2760, h - 600, 1080, 390);
+    Command27 =
+        button(Picture8, "Command27", QString::fromUtf8("关闭"), w - 1560, h - 600, 1080, 390);
+    Command17_3 = button(Picture8, "Command17_3", QString::fromUtf8("×"), w - 420, 60, 300, 300);
     Picture8->hide();
 }

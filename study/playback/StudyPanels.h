@@ -93,6 +93,9 @@ public:
     // Results panel.
     QFrame* Picture8;
     QListWidget* List2;
+    QPushButton* Command26;   // 清除
+    QPushButton* Command27;   // 关闭
+    QPushButton* Command17_3; // ×
 
 private:
     void buildInputBand(QWidget* form);

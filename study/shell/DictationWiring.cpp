@@ -71,11 +71,13 @@ DictationWiring::DictationWiring(DictationParts parts, QObject* parent)
         new DictationProgress({panels->Frame21, panels->Label33, panels->Label7_36, panels->Label34,
                                panels->Label32, panels->Picture9, panels->Picture10},
                               this);
-    results_ = new BookResultsPanel(panels->Picture8, parts_.folder, parts_.notifier, this);
+    results_ = new BookResultsPanel(
+        panels->Picture8,
+        {panels->List2, panels->Command26, panels->Command27, panels->Command17_3}, parts_.folder,
+        parts_.notifier, this);
     results_->setKeepClear(panels->Text2);
     // The panel's own close button is too small for the buttons' padding.
-    if (auto* close = panels->Picture8->findChild<QPushButton*>(QStringLiteral("Command17_3")))
-        close->setStyleSheet(QStringLiteral("QPushButton { padding: 0; }"));
+    panels->Command17_3->setStyleSheet(QStringLiteral("QPushButton { padding: 0; }"));
 
     DictationWidgets w;
     w.text2 = panels->Text2;

@@ -520,8 +520,14 @@ TEST(Dictation, UsesTheWindowsOwnControls) {
     progressWidgets.picture10 = picture10;
     auto* list2 = new QListWidget(picture8);
     list2->setObjectName("List2");
-    for (const char* name : {"Command26", "Command27", "Command17_3"})
-        (new QPushButton(name, picture8))->setObjectName(name);
+    BookResultsPanel::Controls resultsControls{list2};
+    QPushButton** resultsButtons[] = {&resultsControls.command26, &resultsControls.command27,
+                                      &resultsControls.command17_3};
+    i = 0;
+    for (const char* name : {"Command26", "Command27", "Command17_3"}) {
+        *resultsButtons[i] = new QPushButton(name, picture8);
+        (*resultsButtons[i++])->setObjectName(name);
+    }
 
     auto* command1 = new QPushButton("Command1", &window);
     auto* list1 = new QListWidget(&window);
@@ -530,7 +536,7 @@ TEST(Dictation, UsesTheWindowsOwnControls) {
 
     AnsweringNotifier notifier;
     DictationProgress progress(progressWidgets);
-    BookResultsPanel results(picture8, ProgramFolder(dir.path()), &notifier);
+    BookResultsPanel results(picture8, resultsControls, ProgramFolder(dir.path()), &notifier);
     DictationWidgets widgets{text2, label1, nullptr, frame11, frame12, frame13, command1, list1};
     widgets.controls = controls;
     DictationController c(widgets, ProgramFolder(dir.path()), nullptr, &notifier, &progress,
