@@ -12,14 +12,18 @@
 
 BookResultsPanel::BookResultsPanel(QWidget* picture8, ProgramFolder folder, Notifier* notifier,
                                    QObject* parent)
+    : BookResultsPanel(picture8, Controls{}, std::move(folder), notifier, parent) {}
+
+BookResultsPanel::BookResultsPanel(QWidget* picture8, const Controls& controls,
+                                   ProgramFolder folder, Notifier* notifier, QObject* parent)
     : QObject(parent), picture8_(picture8), notifier_(notifier), keeper_(std::move(folder)) {
-    // The panel's controls are the window's when it has them; otherwise
-    // the panel is built here.
-    list2_ = picture8_->findChild<QListWidget*>(QStringLiteral("List2"));
-    if (list2_) {
-        command26_ = picture8_->findChild<QPushButton*>(QStringLiteral("Command26"));
-        command27_ = picture8_->findChild<QPushButton*>(QStringLiteral("Command27"));
-        command17_3_ = picture8_->findChild<QPushButton*>(QStringLiteral("Command17_3"));
+    // The panel's controls are the window's when it handed them over;
+    // otherwise the panel is built here.
+    if (controls.list2) {
+        list2_ = controls.list2;
+        command26_ = controls.command26;
+        command27_ = controls.command27;
+        command17_3_ = controls.command17_3;
     } else {
         build();
     }

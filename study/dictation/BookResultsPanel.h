@@ -21,6 +21,16 @@ public:
     // may be null. Not owned.
     BookResultsPanel(QWidget* picture8, ProgramFolder folder, Notifier* notifier,
                      QObject* parent = nullptr);
+    // The panel's controls when the window has built them.
+    struct Controls {
+        QListWidget* list2 = nullptr;
+        QPushButton* command26 = nullptr;   // 清除
+        QPushButton* command27 = nullptr;   // 关闭
+        QPushButton* command17_3 = nullptr; // ×
+    };
+    // With `controls.list2` null the panel is built here, as without controls.
+    BookResultsPanel(QWidget* picture8, const Controls& controls, ProgramFolder folder,
+                     Notifier* notifier, QObject* parent = nullptr);
 
     const ResultsKeeper& results() const { return keeper_; }
     QWidget* panel() const { return picture8_; }

@@ -4,7 +4,6 @@
 #include "DictationProgress.h"
 #include "InterfaceSounds.h"
 #include "Notifier.h"
-#include "WidgetAdoption.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -46,7 +45,7 @@ DictationController::DictationController(const DictationWidgets& widgets, Progra
         return new QWidget(holder_);
     };
 
-    // Controls the window already holds are used as they are; missing ones
+    // Controls the window handed over are used as they are; missing ones
     // are made here and lined up in their frame.
     auto row = [](QWidget* frame) {
         auto* layout = qobject_cast<QHBoxLayout*>(frame->layout());
@@ -56,24 +55,23 @@ DictationController::DictationController(const DictationWidgets& widgets, Progra
         }
         return layout;
     };
-    auto addMade = [&](QWidget* frame, QWidget* w, bool made) {
-        if (!made) return;
+    auto addMade = [&](QWidget* frame, QWidget* w) {
         if (QHBoxLayout* layout = row(frame)) layout->addWidget(w);
     };
+    const DictationFrameControls& given = w_.controls;
 
     QWidget* buttons = frameOr(w_.frame11);
-    auto button = [&](const QString& name, const QString& caption) {
-        bool made = false;
-        auto* b = adoptOrMake<QPushButton>(
-            buttons, name, [&](QWidget* p) { return makeButton(caption, name, p); }, &made);
-        addMade(buttons, b, made);
+    auto button = [&](QPushButton* handed, const QString& name, const QString& caption) {
+        if (handed) return handed;
+        QPushButton* b = makeButton(caption, name, buttons);
+        addMade(buttons, b);
         return b;
     };
-    command22_ = button(QStringLiteral("Command22"), QStringLiteral("复读(&R)"));
-    command23_ = button(QStringLiteral("Command23"), QStringLiteral("提示(&H)"));
-    command25_ = button(QStringLiteral("Command25"), QStringLiteral("重做(&N)"));
-    command24_ = button(QStringLiteral("Command24"), QStringLiteral("首句(&F)"));
-    command28_ = button(QStringLiteral("Command28"), QStringLiteral("成绩(&G)"));
+    command22_ = button(given.command22, QStringLiteral("Command22"), QStringLiteral("复读(&R)"));
+    command23_ = button(given.command23, QStringLiteral("Command23"), QStringLiteral("提示(&H)"));
+    command25_ = button(given.command25, QStringLiteral("Command25"), QStringLiteral("重做(&N)"));
+    command24_ = button(given.command24, QStringLiteral("Command24"), QStringLiteral("首句(&F)"));
+    command28_ = button(given.command28, QStringLiteral("Command28"), QStringLiteral("成绩(&G)"));
     connect(command22_, &QPushButton::clicked, this, &DictationController::Command22_Click);
     connect(command23_, &QPushButton::clicked, this, &DictationController::Command23_Click);
     connect(command25_, &QPushButton::clicked, this, &DictationController::Command25_Click);
@@ -83,41 +81,38 @@ DictationController::DictationController(const DictationWidgets& widgets, Progra
         connect(command28_, &QPushButton::clicked, results_, &BookResultsPanel::ShowBookResults);
 
     QWidget* counters = frameOr(w_.frame12);
-    auto counter = [&](const QString& name, const QString& caption, const QString& value) {
-        bool made = false;
-        auto* l = adoptOrMake<QLabel>(
-            counters, name, [&](QWidget* p) { return makeLabel(value, name, p); }, &made);
-        if (made && !caption.isEmpty())
-            addMade(counters, makeLabel(caption, name + QStringLiteral("Caption"), counters), true);
-        addMade(counters, l, made);
+    auto counter = [&](QLabel* handed, const QString& name, const QString& caption,
+                       const QString& value) {
+        if (handed) return handed;
+        QLabel* l = makeLabel(value, name, counters);
+        if (!caption.isEmpty())
+            addMade(counters, makeLabel(caption, name + QStringLiteral("Caption"), counters));
+        addMade(counters, l);
         return l;
     };
-    label27_ = counter(QStringLiteral("Label27"), QStringLiteral("提示："), QStringLiteral("0"));
-    label28_ = counter(QStringLiteral("Label28"), QStringLiteral("错误："), QStringLiteral("0"));
-    label29_ = counter(QStringLiteral("Label29"), QStringLiteral("复读："), QStringLiteral("0"));
-    label30_ = counter(QStringLiteral("Label30"), QString(), QStringLiteral("100"));
+    label27_ = counter(given.label27, QStringLiteral("Label27"), QStringLiteral("提示："),
+                       QStringLiteral("0"));
+    label28_ = counter(given.label28, QStringLiteral("Label28"), QStringLiteral("错误："),
+                       QStringLiteral("0"));
+    label29_ = counter(given.label29, QStringLiteral("Label29"), QStringLiteral("复读："),
+                       QStringLiteral("0"));
+    label30_ = counter(given.label30, QStringLiteral("Label30"), QString(), QStringLiteral("100"));
     label30_->hide(); // the score has no place of its own; the messages show it
 
     QWidget* passMark = frameOr(w_.frame13);
-    bool madeCombo = false;
-    combo5_ = adoptOrMake<QComboBox>(
-        passMark, QStringLiteral("Combo5"),
-        [](QWidget* p) {
-            auto* c = new QComboBox(p);
-            c->setEditable(true);
-            c->setInsertPolicy(QComboBox::NoInsert);
-            c->addItems({"60", "70", "80", "90", "100"});
-            return c;
-        },
-        &madeCombo);
-    if (madeCombo) {
+    combo5_ = given.combo5;
+    if (!combo5_) {
+        combo5_ = new QComboBox(passMark);
+        combo5_->setObjectName(QStringLiteral("Combo5"));
+        combo5_->setEditable(true);
+        combo5_->setInsertPolicy(QComboBox::NoInsert);
+        combo5_->addItems({"60", "70", "80", "90", "100"});
         addMade(passMark,
-                makeLabel(QStringLiteral("过关分数："), QStringLiteral("Label42"), passMark), true);
-        addMade(passMark, combo5_, true);
-        addMade(passMark, makeLabel(QStringLiteral("分"), QStringLiteral("Label43"), passMark),
-                true);
+                makeLabel(QStringLiteral("过关分数："), QStringLiteral("Label42"), passMark));
+        addMade(passMark, combo5_);
+        addMade(passMark, makeLabel(QStringLiteral("分"), QStringLiteral("Label43"), passMark));
         auto* command29 = makeButton(QStringLiteral("▼"), QStringLiteral("Command29"), passMark);
-        addMade(passMark, command29, true);
+        addMade(passMark, command29);
         connect(command29, &QPushButton::clicked, combo5_, &QComboBox::showPopup);
     }
     connect(combo5_, &QComboBox::editTextChanged, this, &DictationController::Combo5_Change);

@@ -19,9 +19,25 @@ class QListWidget;
 class QPushButton;
 class QWidget;
 
+// The controls of the dictation frames when the window has built them. Any
+// left null is made in its frame and lined up there.
+struct DictationFrameControls {
+    QPushButton* command22 = nullptr; // 复读
+    QPushButton* command23 = nullptr; // 提示
+    QPushButton* command25 = nullptr; // 重做
+    QPushButton* command24 = nullptr; // 首句
+    QPushButton* command28 = nullptr; // 成绩
+    QLabel* label27 = nullptr;        // hints
+    QLabel* label28 = nullptr;        // wrong checks
+    QLabel* label29 = nullptr;        // replays
+    QLabel* label30 = nullptr;        // score
+    QComboBox* combo5 = nullptr;      // pass mark, with its captions and arrow
+};
+
 // The window's controls the dictation works with. Text2 is a QLineEdit,
-// QPlainTextEdit or QTextEdit. A frame's named controls are used when the
-// frame holds them and made when it does not; a null frame gets hidden ones.
+// QPlainTextEdit or QTextEdit. The frames' controls are the ones handed over
+// in `controls`; missing ones are made in their frame, and a null frame gets
+// hidden ones.
 struct DictationWidgets {
     QWidget* text2 = nullptr;  // the typing box
     QLabel* label1 = nullptr;  // the sentence (its caption is the sentence checked)
@@ -46,6 +62,7 @@ struct DictationWidgets {
     // Read live when given: the sentence the entry is checked against;
     // otherwise Label1's caption.
     std::function<QString()> sentence = nullptr;
+    DictationFrameControls controls{};
 };
 
 // The dictation test and the spelling check of sentence study: Enter in

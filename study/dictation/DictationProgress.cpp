@@ -2,7 +2,6 @@
 
 #include "Numbers.h"
 #include "Twips.h"
-#include "WidgetAdoption.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -24,42 +23,43 @@ void fill(QWidget* w, const QColor& c) {
 }
 } // namespace
 
-DictationProgress::DictationProgress(QWidget* frame21, QObject* parent) : QObject(parent) {
-    QWidget* frame = frame21;
+DictationProgress::DictationProgress(QWidget* frame21, QObject* parent)
+    : DictationProgress(Widgets{frame21}, parent) {}
+
+DictationProgress::DictationProgress(const Widgets& given, QObject* parent) : QObject(parent) {
+    QWidget* frame = given.frame21;
     if (!frame) frame = holder_ = new QWidget;
-    // The window's own controls are used when the frame holds them.
-    bool made = false;
-    label33_ = adoptOrMake<QLabel>(
-        frame, QStringLiteral("Label33"),
-        [](QWidget* p) { return makeLabel(QStringLiteral("0"), QStringLiteral("Label33"), p); },
-        &made);
-    if (made) {
+    // The window's own controls are used when it handed them over.
+    label33_ = given.label33;
+    if (!label33_) {
+        label33_ = makeLabel(QStringLiteral("0"), QStringLiteral("Label33"), frame);
         auto* caption = makeLabel(QStringLiteral("听写进度："), QStringLiteral("Label35"), frame);
         caption->move(0, 0);
         label33_->move(caption->x() + caption->width(), 0);
     }
-    auto label = [&](const char* name, const char* text) {
-        return adoptOrMake<QLabel>(frame, QLatin1String(name), [&](QWidget* p) {
-            return makeLabel(QLatin1String(text), QLatin1String(name), p);
-        });
+    auto label = [&](QLabel* handed, const char* name, const char* text) {
+        return handed ? handed : makeLabel(QLatin1String(text), QLatin1String(name), frame);
     };
-    slash_ = label("Label7_36", "/");
-    label34_ = label("Label34", "0");
-    label32_ = label("Label32", "0");
+    slash_ = label(given.label7_36, "Label7_36", "/");
+    label34_ = label(given.label34, "Label34", "0");
+    label32_ = label(given.label32, "Label32", "0");
     label32_->hide();
 
-    picture9_ = adoptOrMake<QWidget>(frame, QStringLiteral("Picture9"), [&](QWidget* p) {
-        auto* w = new QWidget(p);
-        fill(w, Qt::white);
-        w->setGeometry(0, label33_->y() + label33_->height() + 4, px(kBarFrameWidthTwips), px(195));
-        return w;
-    });
-    picture10_ = adoptOrMake<QWidget>(picture9_, QStringLiteral("Picture10"), [&](QWidget* p) {
-        auto* w = new QWidget(p);
-        fill(w, QColor(0, 0, 192));
-        w->setGeometry(-px(kBarWidthTwips), 0, px(kBarWidthTwips), p->height());
-        return w;
-    });
+    picture9_ = given.picture9;
+    if (!picture9_) {
+        picture9_ = new QWidget(frame);
+        picture9_->setObjectName(QStringLiteral("Picture9"));
+        fill(picture9_, Qt::white);
+        picture9_->setGeometry(0, label33_->y() + label33_->height() + 4, px(kBarFrameWidthTwips),
+                               px(195));
+    }
+    picture10_ = given.picture10;
+    if (!picture10_) {
+        picture10_ = new QWidget(picture9_);
+        picture10_->setObjectName(QStringLiteral("Picture10"));
+        fill(picture10_, QColor(0, 0, 192));
+        picture10_->setGeometry(-px(kBarWidthTwips), 0, px(kBarWidthTwips), picture9_->height());
+    }
     redraw();
 }
 

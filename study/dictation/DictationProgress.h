@@ -13,6 +13,19 @@ class QWidget;
 class DictationProgress : public QObject {
     Q_OBJECT
 public:
+    // The window's controls, when it has built them; any left null is made
+    // in the frame (in a hidden one when the frame is null too).
+    struct Widgets {
+        QWidget* frame21 = nullptr;
+        QLabel* label33 = nullptr;    // DictationDone
+        QLabel* label7_36 = nullptr;  // "/"
+        QLabel* label34 = nullptr;    // DictationTotal
+        QLabel* label32 = nullptr;    // DictationRatio
+        QWidget* picture9 = nullptr;  // the bar's frame
+        QWidget* picture10 = nullptr; // the bar
+    };
+    explicit DictationProgress(const Widgets& widgets, QObject* parent = nullptr);
+    // Makes every control in frame21.
     explicit DictationProgress(QWidget* frame21, QObject* parent = nullptr);
     ~DictationProgress() override;
 

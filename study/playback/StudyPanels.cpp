@@ -155,12 +155,17 @@ void StudyPanels::buildCompare(QWidget* form, Pictures* pictures) {
 void StudyPanels::buildDictation(QWidget* form) {
     const int rowTop = kBottomRowTop, h = kBottomRowHeight;
     Frame11 = Ui::frame(form, "Frame11", kBandLeft, rowTop, 6600, h);
-    const QStringList names = {"Command22", "Command23", "Command25", "Command24", "Command28"};
-    const QStringList captions = {QString::fromUtf8("复读(&R)"), QString::fromUtf8("提示(&H)"),
-                                  QString::fromUtf8("重做(&N)"), QString::fromUtf8("首句(&F)"),
-                                  QString::fromUtf8("成绩(&G)")};
-    for (int i = 0; i < names.size(); ++i)
-        button(Frame11, names[i], captions[i], i * 1290, 0, 1200, h);
+    int left = 0;
+    auto rowButton = [&](const char* name, const char* caption) {
+        QPushButton* b = button(Frame11, name, QString::fromUtf8(caption), left, 0, 1200, h);
+        left += 1290;
+        return b;
+    };
+    Command22 = rowButton("Command22", "复读(&R)");
+    Command23 = rowButton("Command23", "提示(&H)");
+    Command25 = rowButton("Command25", "重做(&N)");
+    Command24 = rowButton("Command24", "首句(&F)");
+    Command28 = rowButton("Command28", "成绩(&G)");
 
     Frame12 = Ui::frame(form, "Frame12", kClientWidth - 3300 - 250, rowTop, 3300, h);
     auto counter = [&](const QString& caption, const QString& name, int left) {
@@ -227,8 +232,10 @@ void StudyPanels::buildResults(QWidget* form) {
                              QString::fromUtf8("带☆号的为未过关课程，带★号的为已过关课程。"), 240,
                              h - 1200, w - 480, 480);
     legend->setWordWrap(true);
-    button(Picture8, "Command26", QString::fromUtf8("清除"), w - 2760, h - 600, 1080, 390);
-    button(Picture8, "Command27", QString::fromUtf8("关闭"), w - 1560, h - 600, 1080, 390);
-    button(Picture8, "Command17_3", QString::fromUtf8("×"), w - 420, 60, 300, 300);
+    Command26 =
+        button(Picture8, "Command26", QString::fromUtf8("清除"), w - 2760, h - 600, 1080, 390);
+    Command27 =
+        button(Picture8, "Command27", QString::fromUtf8("关闭"), w - 1560, h - 600, 1080, 390);
+    Command17_3 = button(Picture8, "Command17_3", QString::fromUtf8("×"), w - 420, 60, 300, 300);
     Picture8->hide();
 }

@@ -69,6 +69,11 @@ public:
 
     // Dictation frames.
     QFrame* Frame11;
+    QPushButton* Command22; // 复读
+    QPushButton* Command23; // 提示
+    QPushButton* Command25; // 重做
+    QPushButton* Command24; // 首句
+    QPushButton* Command28; // 成绩
     QFrame* Frame12;
     QFrame* Frame13;
     QFrame* Frame14;
@@ -88,6 +93,9 @@ public:
     // Results panel.
     QFrame* Picture8;
     QListWidget* List2;
+    QPushButton* Command26;   // 清除
+    QPushButton* Command27;   // 关闭
+    QPushButton* Command17_3; // ×
 
 private:
     void buildInputBand(QWidget* form);

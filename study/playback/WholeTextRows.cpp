@@ -88,20 +88,20 @@ void WholeTextRows::buildTemplates() {
     t.icon = {kIconLeft, 30, kIconSize, kIconSize};
     t.band18 = {kBandLeft, -100, 600, englishLine + 200};
     t.band17 = {kBandLeft, englishLine, 600, chineseLine + 270};
-    auto label = [&](const char* base, const TwipsBox& box) {
-        auto* l = new RowElement(picture2_, elementName(base, 0));
+    auto label = [&](const char* base, RowElement::Kind kind, const TwipsBox& box) {
+        auto* l = new RowElement(picture2_, elementName(base, 0), kind, 0);
         l->setFont(font_);
         put(l, box);
         l->hide();
         return l;
     };
-    t.Label5 = label("Label5", {});
-    t.Label6 = label("Label6", t.english);
-    t.Label8 = label("Label8", t.chinese);
-    t.Label12 = label("Label12", t.number);
-    t.Label17 = label("Label17", t.band17);
-    t.Label18 = label("Label18", t.band18);
-    t.Image2 = label("Image2", t.icon);
+    t.Label5 = label("Label5", RowElement::Kind::Record, {});
+    t.Label6 = label("Label6", RowElement::Kind::English, t.english);
+    t.Label8 = label("Label8", RowElement::Kind::Chinese, t.chinese);
+    t.Label12 = label("Label12", RowElement::Kind::Number, t.number);
+    t.Label17 = label("Label17", RowElement::Kind::Band, t.band17);
+    t.Label18 = label("Label18", RowElement::Kind::Band, t.band18);
+    t.Image2 = label("Image2", RowElement::Kind::PlayIcon, t.icon);
     t.Image2->setPixmap(icon_);
     t.Line3 = new RowLine(picture2_, elementName("Line3", 0), kUnderline);
     t.Line3->hide();
@@ -158,8 +158,8 @@ int WholeTextRows::build(QStringView text) {
     return height;
 }
 
-RowElement* WholeTextRows::element(const char* base, int i) const {
-    return new RowElement(layer_, elementName(base, i));
+RowElement* WholeTextRows::element(const char* base, RowElement::Kind kind, int i) const {
+    return new RowElement(layer_, elementName(base, i), kind, i);
 }
 
 void WholeTextRows::addRow(int i, QStringView record, const QFontMetrics& fm) {
@@ -170,7 +170,7 @@ void WholeTextRows::addRow(int i, QStringView record, const QFontMetrics& fm) {
     WholeTextRow r;
 
     // 1. The record holder.
-    r.Label5 = element("Label5", i);
+    r.Label5 = element("Label5", RowElement::Kind::Record, i);
     r.Label5->hide();
     r.Label5->setText(record.toString());
 
@@ -190,19 +190,19 @@ void WholeTextRows::addRow(int i, QStringView record, const QFontMetrics& fm) {
         }
         return box;
     };
-    r.Label6 = element("Label6", i);
+    r.Label6 = element("Label6", RowElement::Kind::English, i);
     r.english = line(r.Label6, s.English, t.english);
     r.english.top = prev.chinese.bottom() + 100;
     put(r.Label6, r.english);
 
     // 3. The band around the English line.
-    r.Label18 = element("Label18", i);
+    r.Label18 = element("Label18", RowElement::Kind::Band, i);
     r.band18 = {t.band18.left, r.english.top - 100, w, r.english.height + 200};
     put(r.Label18, r.band18);
     r.Label18->hide(); // the mode's style shows the bands it uses
 
     // 4. The row number; two digits reach further left.
-    r.Label12 = element("Label12", i);
+    r.Label12 = element("Label12", RowElement::Kind::Number, i);
     r.Label12->hide();
     r.Label12->setText(QString::number(i) + QLatin1Char('.'));
     r.number = t.number;
@@ -215,21 +215,21 @@ void WholeTextRows::addRow(int i, QStringView record, const QFontMetrics& fm) {
     r.Line3->hide();
 
     // 6. The play icon.
-    r.Image2 = element("Image2", i);
+    r.Image2 = element("Image2", RowElement::Kind::PlayIcon, i);
     r.Image2->setPixmap(icon_);
     r.icon = t.icon;
     r.icon.top = r.english.top + 30;
     put(r.Image2, r.icon);
 
     // 7. The Chinese line under the English.
-    r.Label8 = element("Label8", i);
+    r.Label8 = element("Label8", RowElement::Kind::Chinese, i);
     r.Label8->setPalette(chineseShown_);
     r.chinese = line(r.Label8, s.Chinese, t.chinese);
     r.chinese.top = r.english.bottom() + 100;
     put(r.Label8, r.chinese);
 
     // 8. The band from the English line's bottom over the Chinese.
-    r.Label17 = element("Label17", i);
+    r.Label17 = element("Label17", RowElement::Kind::Band, i);
     r.band17 = {t.band17.left, r.english.bottom(), w, r.chinese.height + 270};
     put(r.Label17, r.band17);
     r.Label17->hide();
@@ -263,7 +263,7 @@ void WholeTextRows::placeNumber(int i, int top) {
 }
 
 QColor WholeTextRows::textColour(const RowElement* line) const {
-    return line->objectName().startsWith(QLatin1String("Label8_")) ? kChineseText : kEnglishText;
+    return line->kind() == RowElement::Kind::Chinese ? kChineseText : kEnglishText;
 }
 
 bool WholeTextRows::isHiddenByColour(const RowElement* line) const {
@@ -272,7 +272,7 @@ bool WholeTextRows::isHiddenByColour(const RowElement* line) const {
 
 void WholeTextRows::setHiddenByColour(RowElement* line, bool hidden) {
     if (isHiddenByColour(line) == hidden) return;
-    const bool chinese = line->objectName().startsWith(QLatin1String("Label8_"));
+    const bool chinese = line->kind() == RowElement::Kind::Chinese;
     if (hidden)
         line->setPalette(chinese ? chineseHidden_ : englishHidden_);
     else
@@ -299,21 +299,27 @@ RowElement* WholeTextRows::elementAt(QPoint p) const {
 }
 
 int WholeTextRows::pointerOf(const QWidget* element) const {
-    const QString name = element->objectName();
-    const qsizetype cut = name.lastIndexOf(QLatin1Char('_'));
-    if (cut <= 0) return 0;
-    const int i = name.mid(cut + 1).toInt();
+    const auto* e = qobject_cast<const RowElement*>(element);
+    if (!e) return 0;
+    const int i = e->row();
     if (i < 0 || i > count()) return 0;
-    const QStringView base = QStringView(name).left(cut);
-    if (base == QLatin1String("Label6")) return rows_[i].englishPointer;
-    if (base == QLatin1String("Label8")) return rows_[i].chinesePointer;
-    if (base == QLatin1String("Label17") || base == QLatin1String("Label18") ||
-        base == QLatin1String("Image2"))
+    switch (e->kind()) {
+    case RowElement::Kind::English:
+        return rows_[i].englishPointer;
+    case RowElement::Kind::Chinese:
+        return rows_[i].chinesePointer;
+    case RowElement::Kind::Band:
+    case RowElement::Kind::PlayIcon:
         return 99;
+    case RowElement::Kind::Record:
+    case RowElement::Kind::Number:
+        return 0;
+    }
     return 0;
 }
 
-RowElement::RowElement(QWidget* parent, const QString& name) : QWidget(parent) {
+RowElement::RowElement(QWidget* parent, const QString& name, Kind kind, int row)
+    : QWidget(parent), kind_(kind), row_(row) {
     setObjectName(name);
     // Moves without a button reach the list only through widgets that track
     // the mouse; the list shows the pointer and hides the tips on them.

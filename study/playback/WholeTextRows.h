@@ -20,7 +20,11 @@ class QWidget;
 class RowElement : public QWidget {
     Q_OBJECT
 public:
-    RowElement(QWidget* parent, const QString& name);
+    // What the element is in its row; the list's pointer and colours go by it.
+    enum class Kind { Record, English, Chinese, Number, Band, PlayIcon };
+    RowElement(QWidget* parent, const QString& name, Kind kind, int row);
+    Kind kind() const { return kind_; }
+    int row() const { return row_; } // 0 for the templates
     QString text() const { return text_; }
     void setText(const QString& text);
     bool wordWrap() const { return wrap_; }
@@ -38,6 +42,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    Kind kind_;
+    int row_;
     QString text_;
     QPixmap pixmap_;
     bool wrap_ = false;
@@ -153,7 +159,7 @@ signals:
 private:
     void buildTemplates();
     void addRow(int i, QStringView record, const QFontMetrics& fm);
-    RowElement* element(const char* base, int i) const;
+    RowElement* element(const char* base, RowElement::Kind kind, int i) const;
     void put(QWidget* w, const TwipsBox& b);
 
     QWidget* picture2_;

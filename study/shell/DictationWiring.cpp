@@ -67,12 +67,17 @@ DictationWiring::DictationWiring(DictationParts parts, QObject* parent)
     if (Launcher* launcher = parts_.launcher)
         panel_->setUrlOpener([launcher](const QUrl& url) { launcher->openUrl(url); });
 
-    progress_ = new DictationProgress(panels->Frame21, this);
-    results_ = new BookResultsPanel(panels->Picture8, parts_.folder, parts_.notifier, this);
+    progress_ =
+        new DictationProgress({panels->Frame21, panels->Label33, panels->Label7_36, panels->Label34,
+                               panels->Label32, panels->Picture9, panels->Picture10},
+                              this);
+    results_ = new BookResultsPanel(
+        panels->Picture8,
+        {panels->List2, panels->Command26, panels->Command27, panels->Command17_3}, parts_.folder,
+        parts_.notifier, this);
     results_->setKeepClear(panels->Text2);
     // The panel's own close button is too small for the buttons' padding.
-    if (auto* close = panels->Picture8->findChild<QPushButton*>(QStringLiteral("Command17_3")))
-        close->setStyleSheet(QStringLiteral("QPushButton { padding: 0; }"));
+    panels->Command17_3->setStyleSheet(QStringLiteral("QPushButton { padding: 0; }"));
 
     DictationWidgets w;
     w.text2 = panels->Text2;
@@ -81,6 +86,9 @@ DictationWiring::DictationWiring(DictationParts parts, QObject* parent)
     w.frame11 = panels->Frame11;
     w.frame12 = panels->Frame12;
     w.frame13 = panels->Frame13;
+    w.controls = {panels->Command22, panels->Command23, panels->Command25, panels->Command24,
+                  panels->Command28, panels->Label27,   panels->Label28,   panels->Label29,
+                  panels->Label30,   panels->Combo5};
     w.nextSentenceButton = presenter->Command1;
     w.lessonList = parts_.chooser->List1();
     StudySession* session = parts_.session;

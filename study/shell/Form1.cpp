@@ -191,6 +191,66 @@ void Form1::stackPanels() {
     }
 }
 
+WindowLayout Form1::windowLayout() {
+    const StudyPanels* p = panels_;
+    const SentencePresenter* sp = presenter_;
+    WindowLayout l;
+    l.form = this;
+    l.Label7_6 = modes_->contentFrame();
+    l.Line1 = chrome_->headerRule();
+    l.Line2 = modes_->rule();
+    l.Label36 = modes_->strip();
+    l.Label7_13 = modes_->hintLabel();
+    l.Command17_0 = chrome_->closeButton();
+    l.Command17_1 = chrome_->minimiseButton();
+    l.Image4 = chrome_->emblem();
+    l.Image7 = chrome_->stripOrnament();
+    l.Image8 = chrome_->headerCorner();
+    l.Frame6 = chrome_->lessonStrip();
+    l.Frame4 = playback_->Frame4();
+    l.Frame12 = p->Frame12;
+    l.Frame21 = p->Frame21;
+    l.Frame13 = p->Frame13;
+    l.Command16 = p->Command16;
+    l.Frame5 = sp->Frame5;
+    l.Frame11 = p->Frame11;
+    l.Label13 = p->Label13;
+    l.Shape1 = sp->Shape1;
+    l.Shape2 = sp->Shape2;
+    l.Shape3 = p->Shape3;
+    l.Frame7 = sp->Frame7;
+    l.Check1 = sp->englishToggle()->check();
+    l.Label1 = sp->Label1;
+    l.Label39 = sp->Label39;
+    l.Picture12 = p->Picture12;
+    l.Frame8 = sp->Frame8;
+    l.Check2 = sp->chineseToggle()->check();
+    l.Label2 = sp->Label2;
+    l.Label40 = sp->Label40;
+    l.Label41 = sp->Label41;
+    l.Label7_2 = p->Label7_2;
+    l.Image18 = p->Image18;
+    l.Label26 = p->Label26;
+    l.Frame14 = p->Frame14;
+    l.Text2 = p->Text2;
+    l.Frame2 = playback_->Frame2();
+    l.Picture5 = p->Picture5;
+    l.Picture2 = p->Picture2;
+    l.Command32 = p->Command32;
+    l.Image33 = p->Image33;
+    l.Image32 = p->Image32;
+    l.Command33 = p->Command33;
+    l.Picture4 = p->Picture4;
+    l.Label7_11 = p->Label7_11;
+    l.Check4 = p->compareChinese->check();
+    l.Label24 = p->compareChinese->caption();
+    l.Image13 = p->compareChinese->image();
+    l.Picture6 = chooser_->Picture6();
+    l.List1 = chooser_->List1();
+    l.Picture8 = p->Picture8;
+    return l;
+}
+
 Form1::~Form1() {
     // The background read posts to this window: let it finish first.
     if (dictionary_.valid()) dictionary_.wait();
@@ -217,7 +277,7 @@ void Form1::startUp() {
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QSize size = windowTwips(screen->geometry(), screen->availableGeometry());
         move(screen->geometry().topLeft());
-        tcp(this, size.width(), size.height());
+        tcp(windowLayout(), size.width(), size.height());
     }
 
     // 10-16. Settings, chooser, selectors, memories, lesson list.

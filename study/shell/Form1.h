@@ -2,6 +2,7 @@
 
 #include "ProgramFolder.h"
 #include "VoiceRecorder.h"
+#include "WindowLayout.h"
 
 #include <QString>
 #include <QWidget>
@@ -77,6 +78,8 @@ public:
     ComparePanel* compare() const { return compare_; }
     VoiceRecorder* recorder() const { return recorder_; }
     DictationWiring* dictation() const { return dictation_; }
+    // The widgets tcp stretches to the screen, gathered from the views.
+    WindowLayout windowLayout();
 
     // DictionaryText: the dictionary is read in the background from start-up
     // on, so a large one does not hold up the first sentence; this waits for

@@ -29,6 +29,7 @@ public:
 
     QComboBox* Combo1() const { return combo1_; }
     QListWidget* List1() const { return list1_; }
+    QFrame* Picture6() const { return picture6_; } // holds List1
     QTimer* Timer3() const { return timer3_; }
     const Book& book() const { return book_; }
     QString bookName() const;

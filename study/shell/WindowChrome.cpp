@@ -8,11 +8,11 @@
 
 WindowChrome::WindowChrome(QWidget* form) : QObject(form) {
     using namespace Design;
-    auto* header = Ui::label(form, "Image8", {}, kClientWidth - 2400, 0, 2400, kHeaderHeight);
-    header->setProperty("role", "headerCorner");
+    headerCorner_ = Ui::label(form, "Image8", {}, kClientWidth - 2400, 0, 2400, kHeaderHeight);
+    headerCorner_->setProperty("role", "headerCorner");
 
-    auto* line1 = new LineWidget(form, "Line1", QColor(206, 214, 214));
-    line1->setLine(0, kHeaderHeight, kClientWidth, kHeaderHeight);
+    line1_ = new LineWidget(form, "Line1", QColor(206, 214, 214));
+    line1_->setLine(0, kHeaderHeight, kClientWidth, kHeaderHeight);
 
     // Product emblem and name; a click opens the homepage like "更多软件".
     auto* icon = new ClickLabel(form);
@@ -45,13 +45,14 @@ WindowChrome::WindowChrome(QWidget* form) : QObject(form) {
     connect(close_, &QPushButton::clicked, this, &WindowChrome::closeRequested);
     connect(minimise_, &QPushButton::clicked, this, &WindowChrome::minimiseRequested);
 
-    auto* emblem = Ui::label(form, "Image4", {}, kClientWidth - 705, 390, 570, 510);
-    emblem->setProperty("role", "emblem");
+    emblem_ = Ui::label(form, "Image4", {}, kClientWidth - 705, 390, 570, 510);
+    emblem_->setProperty("role", "emblem");
 
     const int stripTop = kHeaderHeight + 15;
-    auto* ornament = Ui::label(form, "Image7", {}, kClientWidth - 1200, stripTop, 1200, 390);
-    ornament->setProperty("role", "stripOrnament");
-    auto* frame6 = Ui::frame(form, "Frame6", 0, stripTop, kClientWidth - 1200 - 90, 390);
+    ornament_ = Ui::label(form, "Image7", {}, kClientWidth - 1200, stripTop, 1200, 390);
+    ornament_->setProperty("role", "stripOrnament");
+    QFrame* frame6 = Ui::frame(form, "Frame6", 0, stripTop, kClientWidth - 1200 - 90, 390);
+    frame6_ = frame6;
     frame6->setProperty("role", "lessonStrip");
     auto* caption =
         Ui::label(frame6, "Label47", QString::fromUtf8("当前课程"), kContentLeft, 0, 1050, 390);

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class LineWidget;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -17,6 +18,11 @@ public:
     QLabel* lessonTitle() const { return lessonTitle_; }      // Label7(20)
     QPushButton* closeButton() const { return close_; }       // Command17(0)
     QPushButton* minimiseButton() const { return minimise_; } // Command17(1)
+    LineWidget* headerRule() const { return line1_; }         // Line1
+    QLabel* emblem() const { return emblem_; }                // Image4
+    QLabel* headerCorner() const { return headerCorner_; }    // Image8
+    QLabel* stripOrnament() const { return ornament_; }       // Image7
+    QWidget* lessonStrip() const { return frame6_; }          // Frame6
 
     static constexpr int kHeaderHeight = 1005; // twips, where Line1 runs
 
@@ -29,4 +35,9 @@ private:
     QLabel* lessonTitle_;
     QPushButton* close_;
     QPushButton* minimise_;
+    LineWidget* line1_;
+    QLabel* emblem_;
+    QLabel* headerCorner_;
+    QLabel* ornament_;
+    QWidget* frame6_;
 };

@@ -1,6 +1,5 @@
 #include "WindowLayout.h"
 
-#include "Design.h"
 #include "Twips.h"
 #include "Ui.h"
 
@@ -9,9 +8,6 @@
 #include <cmath>
 
 namespace {
-template <typename T = QWidget> T* child(QWidget* form, const char* name) {
-    return form->findChild<T*>(QString::fromLatin1(name));
-}
 int bottom(const QWidget* w) {
     return Ui::top(w) + Ui::height(w);
 }
@@ -36,141 +32,104 @@ QSize windowTwips(const QRect& screen, const QRect& workArea) {
                  twips(screen.height()) - 15 * GetTaskbarHeight(screen, workArea));
 }
 
-void tcp(QWidget* form, int W, int H) {
-    form->resize(px(W), px(H));
+void tcp(const WindowLayout& l, int W, int H) {
+    l.form->resize(px(W), px(H));
 
     // The content frame and the rules.
-    QWidget* C = child(form, "Label7_6");
-    if (!C) return;
+    QWidget* C = l.Label7_6;
     Ui::resize(C, W - Ui::left(C) - 130, H - Ui::top(C) - 390);
     const int cl = Ui::left(C), ct = Ui::top(C), cw = Ui::width(C), ch = Ui::height(C);
-    if (auto* line1 = child<LineWidget>(form, "Line1"))
-        line1->setLine(line1->x1(), line1->y1(), W, line1->y2());
-    auto* line2 = child<LineWidget>(form, "Line2");
-    const int Y = line2 ? line2->y1() : Design::kRuleY;
-    if (line2) line2->setLine(line2->x1(), Y, cl + cw - 15, Y);
-    if (auto* strip = child(form, "Label36")) Ui::setWidth(strip, cw - 30);
-    if (auto* hint = child(form, "Label7_13")) Ui::setWidth(hint, cw - (Ui::left(hint) - cl) - 30);
+    l.Line1->setLine(l.Line1->x1(), l.Line1->y1(), W, l.Line1->y2());
+    const int Y = l.Line2->y1();
+    l.Line2->setLine(l.Line2->x1(), Y, cl + cw - 15, Y);
+    Ui::setWidth(l.Label36, cw - 30);
+    Ui::setWidth(l.Label7_13, cw - (Ui::left(l.Label7_13) - cl) - 30);
 
     // Window buttons and the right-hand pictures.
-    if (auto* w = child(form, "Command17_0")) Ui::setLeft(w, W - 420);
-    if (auto* w = child(form, "Command17_1")) Ui::setLeft(w, W - 715);
-    if (auto* w = child(form, "Image4")) Ui::setLeft(w, W - 705);
-    QWidget* image7 = child(form, "Image7");
-    for (const char* name : {"Image7", "Image8"})
-        if (auto* w = child(form, name)) Ui::setLeft(w, W - Ui::width(w));
-    if (auto* frame6 = child(form, "Frame6")) {
-        Ui::setWidth(frame6, W - (image7 ? Ui::width(image7) : 0) - 90);
-        for (auto* rule : frame6->findChildren<LineWidget*>())
-            rule->setLine(rule->x1(), rule->y1(), Ui::width(frame6) - 80, rule->y2());
-    }
+    Ui::setLeft(l.Command17_0, W - 420);
+    Ui::setLeft(l.Command17_1, W - 715);
+    Ui::setLeft(l.Image4, W - 705);
+    for (QWidget* w : {l.Image7, l.Image8})
+        Ui::setLeft(w, W - Ui::width(w));
+    Ui::setWidth(l.Frame6, W - Ui::width(l.Image7) - 90);
+    for (auto* rule : l.Frame6->findChildren<LineWidget*>())
+        rule->setLine(rule->x1(), rule->y1(), Ui::width(l.Frame6) - 80, rule->y2());
 
     // Side panels at the bottom right.
-    QWidget* frame12 = child(form, "Frame12");
-    for (const char* name : {"Frame4", "Frame12"})
-        if (auto* w = child(form, name))
-            Ui::move(w, W - Ui::width(w) - 250, H - Ui::height(w) - 530);
-    if (auto* w = child(form, "Frame21"); w && frame12)
-        Ui::move(w, Ui::left(frame12) - Ui::width(w) - 120, Ui::top(frame12) - 90);
-    if (auto* w = child(form, "Frame13")) Ui::setLeft(w, W - Ui::width(w) - 400);
-    if (auto* w = child(form, "Command16")) Ui::setLeft(w, cl + cw - 185 - Ui::width(w));
+    for (QWidget* w : {l.Frame4, l.Frame12})
+        Ui::move(w, W - Ui::width(w) - 250, H - Ui::height(w) - 530);
+    Ui::move(l.Frame21, Ui::left(l.Frame12) - Ui::width(l.Frame21) - 120, Ui::top(l.Frame12) - 90);
+    Ui::setLeft(l.Frame13, W - Ui::width(l.Frame13) - 400);
+    Ui::setLeft(l.Command16, cl + cw - 185 - Ui::width(l.Command16));
     // The button rows share the speed choice's line.
-    if (auto* frame4 = child(form, "Frame4"))
-        for (const char* name : {"Frame5", "Frame11", "Label13"})
-            if (auto* w = child(form, name)) Ui::setTop(w, Ui::top(frame4));
+    for (QWidget* w : {l.Frame5, l.Frame11, l.Label13})
+        Ui::setTop(w, Ui::top(l.Frame4));
 
     // The sentence-study area: three bands with proportional gaps.
     const double A = H - Y - 775;
     const double U = 0.0588 * A;
     const int B = int(0.2688 * A);
     const int bandWidth = cw - 370;
-    QWidget* shape1 = child(form, "Shape1");
-    QWidget* shape2 = child(form, "Shape2");
-    QWidget* shape3 = child(form, "Shape3");
-    if (!shape1 || !shape2 || !shape3) return;
+    QWidget* shape1 = l.Shape1;
+    QWidget* shape2 = l.Shape2;
+    QWidget* shape3 = l.Shape3;
     Ui::setTop(shape1, int(Y + U));
     Ui::resize(shape1, bandWidth, B);
-    for (const char* name : {"Frame7", "Check1"})
-        if (auto* w = child(form, name)) Ui::setTop(w, int(Y + 0.31 * U));
-    QWidget* label1 = child(form, "Label1");
+    for (QWidget* w : {l.Frame7, l.Check1})
+        Ui::setTop(w, int(Y + 0.31 * U));
     const int textWidth = bandWidth - 300;
-    if (label1) {
-        Ui::setTop(label1, Ui::top(shape1) + 110);
-        Ui::resize(label1, textWidth, B - 100);
-    }
-    if (auto* w = child(form, "Label39")) {
-        Ui::setTop(w, Ui::top(shape1) + 110);
-        Ui::resize(w, textWidth, B - 160);
-    }
-    if (auto* w = child(form, "Picture12")) {
-        Ui::setTop(w, Ui::top(shape1) + 15);
-        Ui::resize(w, bandWidth - 30, B - 30);
-    }
+    Ui::setTop(l.Label1, Ui::top(shape1) + 110);
+    Ui::resize(l.Label1, textWidth, B - 100);
+    Ui::setTop(l.Label39, Ui::top(shape1) + 110);
+    Ui::resize(l.Label39, textWidth, B - 160);
+    Ui::setTop(l.Picture12, Ui::top(shape1) + 15);
+    Ui::resize(l.Picture12, bandWidth - 30, B - 30);
     Ui::setTop(shape2, int(bottom(shape1) + U));
     Ui::resize(shape2, bandWidth, B);
-    for (const char* name : {"Frame8", "Check2"})
-        if (auto* w = child(form, name)) Ui::setTop(w, int(bottom(shape1) + 0.31 * U));
-    QWidget* label2 = child(form, "Label2");
-    if (label2) {
-        Ui::setTop(label2, Ui::top(shape2) + 170);
-        Ui::setWidth(label2, textWidth);
-    }
-    if (auto* w = child(form, "Label40"); w && label2) {
-        Ui::setTop(w, Ui::top(shape2) + 170);
-        Ui::resize(w, textWidth, Ui::height(label2));
-    }
-    if (auto* w = child(form, "Label41"); w && label2) {
-        Ui::setTop(w, bottom(label2) + 105);
-        Ui::setWidth(w, textWidth);
-    }
+    for (QWidget* w : {l.Frame8, l.Check2})
+        Ui::setTop(w, int(bottom(shape1) + 0.31 * U));
+    QWidget* label2 = l.Label2;
+    Ui::setTop(label2, Ui::top(shape2) + 170);
+    Ui::setWidth(label2, textWidth);
+    Ui::setTop(l.Label40, Ui::top(shape2) + 170);
+    Ui::resize(l.Label40, textWidth, Ui::height(label2));
+    Ui::setTop(l.Label41, bottom(label2) + 105);
+    Ui::setWidth(l.Label41, textWidth);
     Ui::setTop(shape3, int(bottom(shape2) + U));
     Ui::resize(shape3, bandWidth, B);
     const int captionTop = int(bottom(shape2) + 0.3 * U);
-    for (const char* name : {"Label7_2", "Image18"})
-        if (auto* w = child(form, name)) Ui::setTop(w, captionTop);
-    if (auto* w = child(form, "Label26")) Ui::setTop(w, captionTop - 45);
-    if (auto* w = child(form, "Frame14")) Ui::move(w, right(shape1) - Ui::width(w), captionTop);
-    if (auto* w = child(form, "Text2")) {
-        Ui::setTop(w, Ui::top(shape3) + 60);
-        Ui::resize(w, textWidth, B - 90);
-    }
-    if (auto* w = child(form, "Frame2")) Ui::setLeft(w, right(shape1) - Ui::width(w));
+    for (QWidget* w : {l.Label7_2, l.Image18})
+        Ui::setTop(w, captionTop);
+    Ui::setTop(l.Label26, captionTop - 45);
+    Ui::move(l.Frame14, right(shape1) - Ui::width(l.Frame14), captionTop);
+    Ui::setTop(l.Text2, Ui::top(shape3) + 60);
+    Ui::resize(l.Text2, textWidth, B - 90);
+    Ui::setLeft(l.Frame2, right(shape1) - Ui::width(l.Frame2));
 
     // Whole-text viewport.
-    if (auto* viewport = child(form, "Picture5")) {
-        Ui::place(viewport, cl + 15, Y + 15, cw - 30, ch - 515);
-        const int vw = Ui::width(viewport), vh = Ui::height(viewport);
-        if (auto* w = child(viewport, "Picture2")) Ui::place(w, 0, 0, vw - 280, vh);
-        if (auto* up = child(viewport, "Command32")) {
-            Ui::setLeft(up, vw - 255);
-            if (auto* thumb = child(viewport, "Image33")) Ui::setLeft(thumb, Ui::left(up));
-            if (auto* track = child(viewport, "Image32")) {
-                Ui::setLeft(track, Ui::left(up) - 15);
-                Ui::setHeight(track, vh - 510);
-            }
-        }
-        if (auto* down = child(viewport, "Command33")) Ui::move(down, vw - 255, vh - 255);
-    }
+    QWidget* viewport = l.Picture5;
+    Ui::place(viewport, cl + 15, Y + 15, cw - 30, ch - 515);
+    const int vw = Ui::width(viewport), vh = Ui::height(viewport);
+    Ui::place(l.Picture2, 0, 0, vw - 280, vh);
+    QWidget* up = l.Command32;
+    Ui::setLeft(up, vw - 255);
+    Ui::setLeft(l.Image33, Ui::left(up));
+    Ui::setLeft(l.Image32, Ui::left(up) - 15);
+    Ui::setHeight(l.Image32, vh - 510);
+    Ui::move(l.Command33, vw - 255, vh - 255);
 
-    // Compare panel.
-    if (auto* panel = child(form, "Picture4")) {
-        // Under the title strip, down to where the content frame ends.
-        Ui::place(panel, cl + 15, Y + 15, cw - 30, ct + ch - 30 - (Y + 15));
-        if (auto* frame = child(panel, "Label7_11")) {
-            Ui::setWidth(frame, Ui::width(panel) - 250);
-            const int toggleTop = bottom(frame) + 150;
-            for (const char* name : {"Check4", "Label24"})
-                if (auto* w = child(panel, name)) Ui::setTop(w, toggleTop);
-            if (auto* w = child(panel, "Image13")) Ui::setTop(w, toggleTop + (300 - 195) / 2);
-        }
-    }
+    // Compare panel: under the title strip, down to where the content frame ends.
+    QWidget* panel = l.Picture4;
+    Ui::place(panel, cl + 15, Y + 15, cw - 30, ct + ch - 30 - (Y + 15));
+    Ui::setWidth(l.Label7_11, Ui::width(panel) - 250);
+    const int toggleTop = bottom(l.Label7_11) + 150;
+    for (QWidget* w : {l.Check4, l.Label24})
+        Ui::setTop(w, toggleTop);
+    Ui::setTop(l.Image13, toggleTop + (300 - 195) / 2);
 
     // Lesson list down to the bottom of the content frame.
-    if (auto* list = child(form, "Picture6")) {
-        Ui::setHeight(list, ct + ch - Ui::top(list));
-        if (auto* list1 = child(list, "List1")) Ui::setHeight(list1, Ui::height(list));
-    }
+    Ui::setHeight(l.Picture6, ct + ch - Ui::top(l.Picture6));
+    Ui::setHeight(l.List1, Ui::height(l.Picture6));
 
-    if (auto* results = child(form, "Picture8"))
-        Ui::move(results, W / 2 - Ui::width(results) / 2, H / 2 - Ui::height(results) / 2);
+    Ui::move(l.Picture8, W / 2 - Ui::width(l.Picture8) / 2, H / 2 - Ui::height(l.Picture8) / 2);
 }

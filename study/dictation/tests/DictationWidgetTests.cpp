@@ -482,26 +482,52 @@ TEST(Dictation, UsesTheWindowsOwnControls) {
     auto* frame13 = new QWidget(&window);
     auto* frame21 = new QWidget(&window);
     auto* picture8 = new QWidget(&window);
-    for (const char* name : {"Command22", "Command23", "Command25", "Command24", "Command28"})
-        (new QPushButton(name, frame11))->setObjectName(name);
-    for (const char* name : {"Label27", "Label28", "Label29", "Label30"})
-        (new QLabel("0", frame12))->setObjectName(name);
+    DictationFrameControls controls;
+    QPushButton** buttons[] = {&controls.command22, &controls.command23, &controls.command25,
+                               &controls.command24, &controls.command28};
+    int i = 0;
+    for (const char* name : {"Command22", "Command23", "Command25", "Command24", "Command28"}) {
+        *buttons[i] = new QPushButton(name, frame11);
+        (*buttons[i++])->setObjectName(name);
+    }
+    QLabel** counters[] = {&controls.label27, &controls.label28, &controls.label29,
+                           &controls.label30};
+    i = 0;
+    for (const char* name : {"Label27", "Label28", "Label29", "Label30"}) {
+        *counters[i] = new QLabel("0", frame12);
+        (*counters[i++])->setObjectName(name);
+    }
     auto* combo = new QComboBox(frame13);
     combo->setObjectName("Combo5");
     combo->setEditable(true);
     combo->addItems({"60", "70", "80", "90", "100"});
-    for (const char* name : {"Label33", "Label7_36", "Label34", "Label32"})
-        (new QLabel("0", frame21))->setObjectName(name);
+    controls.combo5 = combo;
+    DictationProgress::Widgets progressWidgets{frame21};
+    QLabel** progressLabels[] = {&progressWidgets.label33, &progressWidgets.label7_36,
+                                 &progressWidgets.label34, &progressWidgets.label32};
+    i = 0;
+    for (const char* name : {"Label33", "Label7_36", "Label34", "Label32"}) {
+        *progressLabels[i] = new QLabel("0", frame21);
+        (*progressLabels[i++])->setObjectName(name);
+    }
     auto* picture9 = new QWidget(frame21);
     picture9->setObjectName("Picture9");
     picture9->resize(110, 12);
     auto* picture10 = new QWidget(picture9);
     picture10->setObjectName("Picture10");
     picture10->setGeometry(-179, 0, 179, 12);
+    progressWidgets.picture9 = picture9;
+    progressWidgets.picture10 = picture10;
     auto* list2 = new QListWidget(picture8);
     list2->setObjectName("List2");
-    for (const char* name : {"Command26", "Command27", "Command17_3"})
-        (new QPushButton(name, picture8))->setObjectName(name);
+    BookResultsPanel::Controls resultsControls{list2};
+    QPushButton** resultsButtons[] = {&resultsControls.command26, &resultsControls.command27,
+                                      &resultsControls.command17_3};
+    i = 0;
+    for (const char* name : {"Command26", "Command27", "Command17_3"}) {
+        *resultsButtons[i] = new QPushButton(name, picture8);
+        (*resultsButtons[i++])->setObjectName(name);
+    }
 
     auto* command1 = new QPushButton("Command1", &window);
     auto* list1 = new QListWidget(&window);
@@ -509,10 +535,12 @@ TEST(Dictation, UsesTheWindowsOwnControls) {
     list1->setCurrentRow(1);
 
     AnsweringNotifier notifier;
-    DictationProgress progress(frame21);
-    BookResultsPanel results(picture8, ProgramFolder(dir.path()), &notifier);
-    DictationController c({text2, label1, nullptr, frame11, frame12, frame13, command1, list1},
-                          ProgramFolder(dir.path()), nullptr, &notifier, &progress, &results);
+    DictationProgress progress(progressWidgets);
+    BookResultsPanel results(picture8, resultsControls, ProgramFolder(dir.path()), &notifier);
+    DictationWidgets widgets{text2, label1, nullptr, frame11, frame12, frame13, command1, list1};
+    widgets.controls = controls;
+    DictationController c(widgets, ProgramFolder(dir.path()), nullptr, &notifier, &progress,
+                          &results);
     EXPECT_EQ(frame11->findChildren<QPushButton*>().size(), 5);
     EXPECT_EQ(frame12->findChildren<QLabel*>().size(), 4);
     EXPECT_EQ(frame13->findChildren<QComboBox*>().size(), 1);

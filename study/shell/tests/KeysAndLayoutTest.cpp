@@ -145,7 +145,7 @@ TEST(Layout, StretchesTheDesignToTheWorkArea) {
     TestCourse course;
     Window w(course);
     const int W = 19200, H = 11550; // 1280 x 800 with a 30 pixel taskbar
-    tcp(w.form.get(), W, H);
+    tcp(w.form->windowLayout(), W, H);
     auto* f = w.form.get();
     EXPECT_EQ(Ui::width(f), W);
     EXPECT_EQ(Ui::height(f), H);

@@ -103,7 +103,7 @@ TEST(SmallControls, TheResultsPanelLeavesTheTypingBoxInView) {
         // The window as start-up lays it out for such a screen (a 40 pixel taskbar).
         const QRect whole(QPoint(0, 0), screen);
         const QSize size = windowTwips(whole, whole.adjusted(0, 0, 0, -40));
-        tcp(w.form.get(), size.width(), size.height());
+        tcp(w.form->windowLayout(), size.width(), size.height());
         QTest::mouseClick(w.form->modes()->tab(8), Qt::LeftButton);
         QPlainTextEdit* text2 = w.form->panels()->Text2;
         w.named<QPushButton>("Command28")->click();
