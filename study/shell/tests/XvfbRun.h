@@ -76,8 +76,15 @@ take_focus() {
 focus() { wait_until "$2 to take the keyboard focus" take_focus "$1"; }
 # wait_for_window TITLE: sets $win to the mapped window titled TITLE.
 wait_for_window() {
-  wait_until "a window titled \"$1\" on screen" shown "$1"
+  wait_until "a window titled \"$1\" on screen" while_running shown "$1"
   win=$found
+}
+# while_running COMMAND...: COMMAND's answer, but a program that has ended
+# while its window was awaited ends the script at once.
+while_running() {
+  "$@" && return 0
+  program_running || { echo "e2e: the program ended before its window came up"; exit 7; }
+  return 1
 }
 # answer_with_return TITLE: the message box titled TITLE comes up, takes the
 # focus, and Return closes it.
@@ -98,24 +105,34 @@ program_ended() { ! program_running; }
 // displays.
 inline XvfbResult runScriptUnderXvfb(const QString& program, const QString& script, int displayBase,
                                      int timeoutMs) {
-    QProcess run;
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    run.setProcessEnvironment(env);
-    const QString firstDisplay =
-        QString::number(displayBase + QCoreApplication::applicationPid() % 3000);
-    run.start("xvfb-run", {"-a", "-n", firstDisplay, "-s", "-screen 0 1280x800x24 -dpi 96", "bash",
-                           "-c", xvfbWaitFunctions() + script, "e2e", program});
     XvfbResult result;
-    result.finished = run.waitForFinished(timeoutMs);
-    if (!result.finished) {
-        run.kill();
-        run.waitForFinished(5000);
+    // Two xvfb-run -a started side by side can settle on the same display
+    // number, and the one that loses leaves its program no display to
+    // connect to. That says nothing about the program, so such a run is
+    // started again on another display; nothing of it has run yet.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QProcess run;
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        run.setProcessEnvironment(env);
+        const QString firstDisplay =
+            QString::number(displayBase + attempt * 97 + QCoreApplication::applicationPid() % 3000);
+        run.start("xvfb-run", {"-a", "-n", firstDisplay, "-s", "-screen 0 1280x800x24 -dpi 96",
+                               "bash", "-c", xvfbWaitFunctions() + script, "e2e", program});
+        result.finished = run.waitForFinished(timeoutMs);
+        if (!result.finished) {
+            run.kill();
+            run.waitForFinished(5000);
+        }
+        result.exitCode = run.exitCode();
+        result.output += QString::fromLocal8Bit(run.readAll());
+        if (!result.finished) result.output += "\n(the whole run took longer than its time limit)";
+        const bool noDisplay =
+            result.exitCode == 7 && result.output.contains("could not connect to display");
+        if (!noDisplay) break;
+        result.output += "\n(no virtual display: started again)\n";
     }
-    result.exitCode = run.exitCode();
-    result.output = QString::fromLocal8Bit(run.readAll());
-    if (!result.finished) result.output += "\n(the whole run took longer than its time limit)";
     return result;
 }
 
@@ -155,7 +172,7 @@ inline XvfbResult signalDuringNoticeUnderXvfb(const QString& program, const QStr
     const QString script = QStringLiteral(R"(
 "$1" &
 pid=$!
-wait_until "the main window to be created" exists Lingotra
+wait_until "the main window to be created" while_running exists Lingotra
 win=$found
 %1
 wait_until "the notice \"%2\"" shown '%2'
