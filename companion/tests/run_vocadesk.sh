@@ -76,7 +76,15 @@ popup_other_than() {
 }
 ended() { ! kill -0 "$pid" 2>/dev/null; }
 
-wait_until "the window \"Parlodesk\" on screen" shown Parlodesk
+# A program that has ended while its window was awaited ends the script at
+# once, with status 7.
+shown_while_running() {
+    shown "$1" && return 0
+    kill -0 "$pid" 2>/dev/null || { echo "the program ended before its window came up"; exit 7; }
+    return 1
+}
+
+wait_until "the window \"Parlodesk\" on screen" shown_while_running Parlodesk
 wid=$found
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 
