@@ -66,6 +66,7 @@ TEST(EndToEnd, AStopSignalDuringANoticeAfterStartUpWritesWhatTheLearnerHad) {
     // Lesson list rows are 22 pixels from 133 pixels down: row 2 is lesson 2.
     const XvfbResult run =
         signalDuringNoticeUnderXvfb(program, QString::fromUtf8("提示"), QStringLiteral(R"(
+wait_for_window Lingotra
 focus "$win" "the main window"
 xdotool mousemove --window "$win" 60 166 click 1
 )"),

@@ -36,7 +36,8 @@ inline QString xvfbWaitFunctions() {
 deadline=30
 gave_up() {
   echo "e2e: gave up after ${deadline}s waiting for $1"
-  echo "e2e: keyboard focus on window $(xdotool getwindowfocus 2>/dev/null || echo '?')"
+  echo "e2e: keyboard focus on window $(xdotool getwindowfocus -f 2>&1)"
+  [ -z "${focus_error:-}" ] || echo "e2e: the last focus request said: $focus_error"
   for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
     echo "e2e: window $w on screen: $(xdotool getwindowname "$w" 2>/dev/null)"
   done
@@ -68,12 +69,12 @@ has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 # refuses it, and the program may move it on its own meanwhile.
 take_focus() {
   has_focus "$1" && return 0
-  xdotool windowfocus "$1" >/dev/null 2>&1
+  focus_error=$(xdotool windowfocus "$1" 2>&1) || true
   sleep 0.05
   has_focus "$1"
 }
 # focus WINDOW WHAT: the window is on screen and has the keyboard focus.
-focus() { wait_until "$2 to take the keyboard focus" take_focus "$1"; }
+focus() { wait_until "$2 (window $1) to take the keyboard focus" take_focus "$1"; }
 # wait_for_window TITLE: sets $win to the mapped window titled TITLE.
 wait_for_window() {
   wait_until "a window titled \"$1\" on screen" while_running shown "$1"
@@ -165,8 +166,10 @@ exit "$status"
 // Waits for a window titled `title` (a notice "提示"), then sends SIGTERM
 // as a session's logout does. Exit status 0 when the program has ended
 // within three seconds; 5 when a process was left behind; 6 when the
-// notice never came. `before` is bash run first, with "$win" the main window
-// (which may not be on screen yet).
+// notice never came. `before` is bash run first, with "$win" the first
+// window titled as the main window, which may not be on screen yet, nor be
+// the one that comes on screen: steps that need the window on screen call
+// wait_for_window first.
 inline XvfbResult signalDuringNoticeUnderXvfb(const QString& program, const QString& title,
                                               const QString& before, int displayBase) {
     const QString script = QStringLiteral(R"(
