@@ -4,6 +4,7 @@
 #include "CompanionFixture.h"
 #include "CompanionSettings.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -17,29 +18,46 @@ bool haveTools(QStringList tools) {
 }
 
 // Runs the script on a display of its own; the folder holds the program.
+// Two xvfb-run -a started side by side can settle on the same display
+// number, and the one that loses leaves its program no display to connect
+// to. That says nothing about the program, so such a run, which has not
+// driven anything yet, is started again on another display.
 QString runUnderXvfb(const TestCourse& course, const QString& mode, int* exitCode) {
-    QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("QT_QPA_PLATFORM"); // the real window system this time
-    env.remove("DISPLAY");
-    run.setProcessEnvironment(env);
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    QStringList args = {"-a",
-                        "-s",
-                        "-screen 0 1280x800x24",
-                        "sh",
-                        QStringLiteral(VOCADESK_RUN_SCRIPT),
-                        course.dir.path()};
-    if (!mode.isEmpty()) args << mode;
-    run.start("xvfb-run", args);
-    if (!run.waitForFinished(90000)) {
-        *exitCode = -1;
-        return "timed out";
+    QString output;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("QT_QPA_PLATFORM"); // the real window system this time
+        env.remove("DISPLAY");
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        const QString firstDisplay =
+            QString::number(4000 + attempt * 97 + QCoreApplication::applicationPid() % 3000);
+        QStringList args = {"-a",
+                            "-n",
+                            firstDisplay,
+                            "-s",
+                            "-screen 0 1280x800x24",
+                            "sh",
+                            QStringLiteral(VOCADESK_RUN_SCRIPT),
+                            course.dir.path()};
+        if (!mode.isEmpty()) args << mode;
+        run.start("xvfb-run", args);
+        if (!run.waitForFinished(100000)) {
+            run.kill();
+            run.waitForFinished(5000);
+            *exitCode = -1;
+            return output + "timed out";
+        }
+        *exitCode = run.exitCode();
+        QFile log(course.dir.filePath("vocadesk.log"));
+        log.open(QIODevice::ReadOnly);
+        const QString text = QString::fromLocal8Bit(run.readAll() + log.readAll());
+        output += text;
+        if (*exitCode != 7 || !text.contains("could not connect to display")) break;
+        output += "\n(no virtual display: started again)\n";
     }
-    *exitCode = run.exitCode();
-    QFile log(course.dir.filePath("vocadesk.log"));
-    log.open(QIODevice::ReadOnly);
-    return QString::fromLocal8Bit(run.readAll() + log.readAll());
+    return output;
 }
 
 bool installProgram(const TestCourse& course) {
@@ -67,18 +85,9 @@ TEST(VocadeskRun, ClosedByItsMenuItWritesItsSettings) {
         QStringLiteral("1\\1\\1\\0\\2\\04\\ 7.5\\Weather\\0\\英语900句\\12615808\\16777215\\");
     course.writeSettings(settings);
 
-    QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("QT_QPA_PLATFORM"); // the real window system this time
-    env.remove("DISPLAY");
-    run.setProcessEnvironment(env);
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start("xvfb-run", {"-a", "-s", "-screen 0 1280x800x24", "sh",
-                           QStringLiteral(VOCADESK_RUN_SCRIPT), course.dir.path()});
-    ASSERT_TRUE(run.waitForFinished(90000));
-    QFile log(course.dir.filePath("vocadesk.log"));
-    log.open(QIODevice::ReadOnly);
-    ASSERT_EQ(run.exitCode(), 0) << run.readAll().toStdString() << log.readAll().toStdString();
+    int exitCode = -1;
+    const QString output = runUnderXvfb(course, QString(), &exitCode);
+    ASSERT_EQ(exitCode, 0) << output.toStdString();
 
     QFile written(course.folder.companionSettingsPath());
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));

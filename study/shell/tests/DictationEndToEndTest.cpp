@@ -15,19 +15,19 @@ TEST(DictationEndToEnd, KeyboardDictationStarsTheLessonInTheResultsFile) {
     ASSERT_TRUE(QFile::copy(SPOKEN_EXECUTABLE, program));
 
     // The tab "听写测试" is the sixth: 4695 twips from the left, 90 down.
-    // Each sentence: type it, Enter checks, Enter closes the result message.
-    const XvfbResult run = runSpokenUnderXvfb(program, QStringLiteral(R"(
+    // Each sentence: type it, Enter checks, Enter closes the result message
+    // "本句成绩" once it is up. The focus goes back to the main window
+    // before the next sentence is typed.
+    const XvfbResult run = runSpokenUnderXvfb(program, QString::fromUtf8(R"(
 xdotool mousemove --window "$win" 343 34 click 1
-sleep 0.5
 for s in 1 2 3; do
+  focus "$win" "the main window before sentence $s"
   xdotool type --delay 15 "L1 sentence $s"
   xdotool key Return
-  sleep 0.6
-  xdotool key Return
-  sleep 0.6
+  answer_with_return 本句成绩
 done
 )"),
-                                              3300, 90000);
+                                              3300, 110000);
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
 

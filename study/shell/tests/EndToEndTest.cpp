@@ -17,11 +17,9 @@ TEST(EndToEnd, KeysUnderXvfbThenCloseWritesTheSettings) {
     // Lesson list rows are 22 pixels from 133 pixels down: row 3 is lesson 3.
     const XvfbResult run = runSpokenUnderXvfb(program, QStringLiteral(R"(
 xdotool mousemove --window "$win" 60 188 click 1
-sleep 0.5
 xdotool key Next Next Prior Next
-sleep 0.3
 )"),
-                                              200, 60000);
+                                              200, 100000);
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
 
@@ -68,8 +66,8 @@ TEST(EndToEnd, AStopSignalDuringANoticeAfterStartUpWritesWhatTheLearnerHad) {
     // Lesson list rows are 22 pixels from 133 pixels down: row 2 is lesson 2.
     const XvfbResult run =
         signalDuringNoticeUnderXvfb(program, QString::fromUtf8("提示"), QStringLiteral(R"(
-sleep 1
-xdotool windowfocus --sync "$win" || true
+wait_for_window Lingotra
+focus "$win" "the main window"
 xdotool mousemove --window "$win" 60 166 click 1
 )"),
                                     320);
