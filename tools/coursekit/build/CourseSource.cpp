@@ -51,23 +51,6 @@ bool hasLetterOrDigit(const QString& text) {
     return false;
 }
 
-bool isAsciiLetter(QChar c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
-// A headword is what a click on the sentence can produce: one run of ASCII
-// letters, or two such runs joined by one blank (a merged two-word phrase).
-bool isValidHeadword(const QString& h) {
-    const QStringList words = h.split(u' ');
-    if (words.size() > 2) return false;
-    for (const QString& w : words) {
-        if (w.isEmpty()) return false;
-        for (QChar c : w)
-            if (!isAsciiLetter(c)) return false;
-    }
-    return true;
-}
-
 class Parser {
 public:
     ParsedSource run(const QByteArray& bytes) {
@@ -301,6 +284,23 @@ private:
 };
 
 } // namespace
+
+static bool isAsciiLetter(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// A headword is what a click on the sentence can produce: one run of ASCII
+// letters, or two such runs joined by one blank (a merged two-word phrase).
+bool isValidHeadword(const QString& h) {
+    const QStringList words = h.split(u' ');
+    if (words.size() > 2) return false;
+    for (const QString& w : words) {
+        if (w.isEmpty()) return false;
+        for (QChar c : w)
+            if (!isAsciiLetter(c)) return false;
+    }
+    return true;
+}
 
 ParsedSource parseCourseSource(const QByteArray& utf8) {
     return Parser().run(utf8);

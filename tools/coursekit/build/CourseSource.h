@@ -36,6 +36,10 @@ struct SourceBook {
     QList<SourceLesson> lessons;
 };
 
+// A headword is what a click on the sentence can produce: one run of ASCII
+// letters, or two such runs joined by one blank (a merged two-word phrase).
+bool isValidHeadword(const QString& h);
+
 struct SourceEntry {
     QString headword; // a word, or two words joined by one blank (a phrase)
     QString meaning;

@@ -1,5 +1,6 @@
 #include "DictionaryBuild.h"
 
+#include "CourseSource.h"
 #include "Dictionary.h"
 #include "PhoneticSymbols.h"
 #include "TextFileStore.h"
@@ -17,22 +18,6 @@ std::optional<QByteArray> readFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
     return f.readAll();
-}
-
-bool isAsciiLetter(QChar c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
-// One word of letters, or two joined by one blank: what a click can be.
-bool isClickable(const QString& key) {
-    const QStringList words = key.split(u' ');
-    if (words.size() > 2) return false;
-    for (const QString& w : words) {
-        if (w.isEmpty()) return false;
-        for (QChar c : w)
-            if (!isAsciiLetter(c)) return false;
-    }
-    return true;
 }
 
 // The "$" pieces of a list: "$look at$get up$" -> look at, get up.
@@ -304,7 +289,7 @@ BuiltDictionary buildDictionary(const DictData& data, const CourseDictionary& co
     QHash<QString, QList<Cedict::Candidate>> chineseOf; // by folded key
     for (auto it = data.chinese.cbegin(); it != data.chinese.cend(); ++it) {
         const QString& key = it.key();
-        if (!isClickable(key)) continue;
+        if (!isValidHeadword(key)) continue;
         if (key.contains(u' ')) {
             if (!twoWordLemmas.contains(key.toCaseFolded())) continue;
         } else if (!isEnglishWord(key) || (key.size() == 1 && key != u"a" && key != u"I")) {
@@ -332,7 +317,7 @@ BuiltDictionary buildDictionary(const DictData& data, const CourseDictionary& co
                          });
     for (WordNet::Pos pos : WordNet::kAllPos)
         for (auto it = wn.lemmas(pos).cbegin(); it != wn.lemmas(pos).cend(); ++it)
-            if (!it.key().contains(u' ') && isClickable(it.key()) && it.key().size() > 1)
+            if (!it.key().contains(u' ') && isValidHeadword(it.key()) && it.key().size() > 1)
                 offer(it.key());
 
     for (auto it = supplementMeanings().cbegin(); it != supplementMeanings().cend(); ++it)
@@ -397,7 +382,7 @@ BuiltDictionary buildDictionary(const DictData& data, const CourseDictionary& co
     wordList.sort();
     for (const QString& word : wordList) {
         const QString folded = word.toCaseFolded();
-        if (!isClickable(word) || course.headwords.contains(folded)) continue;
+        if (!isValidHeadword(word) || course.headwords.contains(folded)) continue;
         const qsizetype at = generatedAt.value(folded, -1);
         if (at >= 0 && generated[at].chinese) continue;
         const QString meaning = derivedMeaning(word, chineseMeaningOf);
@@ -435,7 +420,7 @@ BuiltDictionary buildDictionary(const DictData& data, const CourseDictionary& co
     QStringList formList(forms.begin(), forms.end());
     formList.sort();
     for (const QString& form : formList) {
-        if (!isClickable(form) || allHeads.contains(form.toCaseFolded())) continue;
+        if (!isValidHeadword(form) || allHeads.contains(form.toCaseFolded())) continue;
         const QStringList candidates = stemCandidates(form);
         qsizetype first = -1;
         for (qsizetype i = 0; i < candidates.size() && first < 0; ++i)
@@ -494,7 +479,7 @@ BuiltDictionary buildDictionary(const DictData& data, const CourseDictionary& co
     // ending candidates.
     QString formLines;
     for (const QString& form : forms) {
-        if (!isClickable(form) || form.contains(u' ')) continue;
+        if (!isValidHeadword(form) || form.contains(u' ')) continue;
         QStringList bases;
         for (const QString& base : wn.exceptions().value(form))
             if (!base.contains(u' ') && allHeads.contains(base.toCaseFolded())) bases << base;
