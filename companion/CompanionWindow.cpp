@@ -4,6 +4,7 @@
 #include "CompanionMenu.h"
 #include "CompanionNotices.h"
 #include "InterfaceSounds.h"
+#include "Mixer.h"
 #include "Numbers.h"
 #include "SentencePlayer.h"
 #include "SentenceView.h"
@@ -50,6 +51,14 @@ CompanionWindow::CompanionWindow(ProgramFolder folder, AudioEngine* lessonEngine
 }
 
 CompanionWindow::~CompanionWindow() = default;
+
+void CompanionWindow::setSoundOutput(Mixer* output) {
+    output->startAfterShown(this);
+    // The sound goes on into a clock without a device; the learner is told
+    // once, in a box that keeps the menu usable.
+    connect(output, &Mixer::outputUnavailable, notifier_,
+            [this] { notifier_->inform(Mixer::unavailableTitle(), Mixer::unavailableText()); });
+}
 
 void CompanionWindow::wire() {
     connect(player_, &SentencePlayer::presented, this, &CompanionWindow::present);

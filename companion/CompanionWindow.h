@@ -12,6 +12,7 @@ class AudioEngine;
 class CompanionMenu;
 class InterfaceSounds;
 class CompanionNotices;
+class Mixer;
 class SentencePlayer;
 class SentenceView;
 class SpellingCheck;
@@ -46,6 +47,9 @@ public:
     CompanionMenu& menu() { return *menu_; }
     SpellingCheck& spelling() { return *spelling_; }
     CompanionNotices& notifier() { return *notifier_; }
+    // The engines' output, when they are its voices: it opens once the window
+    // is shown, and a missing device is told once.
+    void setSoundOutput(Mixer* output);
     Form2* settingsDialog() const { return dialog_; }
     quint32 backgroundColour() const override { return background_; }
     quint32 textColour() const override { return text_; }

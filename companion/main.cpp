@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
     std::setlocale(LC_NUMERIC, "C"); // numbers with a '.', whatever the language
 
-    // One output stream, opened on the first sound. The lesson and the short
+    // One output stream, opened once the window is shown. The lesson and the short
     // interface sounds are two voices of it, so a typing click never cuts
     // the sentence off.
     Mixer mixer;
@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<AudioEngine> sounds = mixer.createVoice();
 
     CompanionWindow window(ProgramFolder::ofExecutable(), lesson.get(), sounds.get());
+    window.setSoundOutput(&mixer);
     QObject::connect(&window, &CompanionWindow::shutDown, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     window.startUp();

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     Form1::Environment env;
     env.folder = ProgramFolder(QString::fromLocal8Bit(argv[1]));
     Mixer mixer;
+    env.output = &mixer;
     env.engine = mixer.createVoice();
     env.soundEngine = mixer.createVoice();
     env.recordingEngine = mixer.createVoice();

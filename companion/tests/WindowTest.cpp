@@ -1,5 +1,6 @@
 #include "CompanionFixture.h"
 #include "CompanionMenu.h"
+#include "Mixer.h"
 #include "SentenceView.h"
 #include "SpellingCheck.h"
 #include "TitleStrip.h"
@@ -330,4 +331,30 @@ TEST_F(WindowTest, AStoredLessonPastTheListsEndStartsAtTheFirst) {
     start(QStringLiteral("9\\1\\1\\0\\0\\1\\0\\Weather\\0\\英语900句\\12615808\\0\\"));
     EXPECT_EQ(h->window->course().currentLesson, 0);
     EXPECT_EQ(h->english(), "L1 sentence 1.");
+}
+
+TEST(CompanionSoundOutput, OpensOnceShownAndAMissingDeviceIsToldOnce) {
+    TestCourse course;
+    course.addBook(QStringLiteral("英语900句"), {"Greetings"});
+    auto owned = std::make_unique<ManualFrameSink>();
+    ManualFrameSink* sink = owned.get();
+    sink->setFailsToStart(true);
+    Mixer mixer(std::move(owned));
+    std::unique_ptr<AudioEngine> lesson = mixer.createVoice();
+    CompanionNotices notices;
+    notices.setQuiet(true);
+    {
+        CompanionWindow window(course.folder, lesson.get(), nullptr, &notices);
+        window.setSoundOutput(&mixer);
+        window.startUp(); // opens the lesson's file
+        EXPECT_FALSE(sink->started());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sink->started(); }));
+        const QString told = Mixer::unavailableTitle() + "|" + Mixer::unavailableText();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return notices.shown.contains(told); }));
+        mixer.reportOutputUnavailable(); // it fails again, or disappears
+        QCoreApplication::processEvents();
+        EXPECT_EQ(notices.shown.count(told), 1);
+        EXPECT_EQ(told, QString::fromUtf8("提示|没有可用的声音设备，声音将无法播放。"));
+    }
+    lesson.reset();
 }

@@ -12,6 +12,7 @@
 #include "Launcher.h"
 #include "LessonAudioPlayer.h"
 #include "LessonChooser.h"
+#include "Mixer.h"
 #include "Notifier.h"
 #include "Numbers.h"
 #include "Pictures.h"
@@ -120,6 +121,16 @@ Form1::Form1(Environment env)
         {dictation->button(22), dictation->button(23), dictation->button(25)});
 
     stackPanels();
+
+    // The sound device opens once the window is on the screen. Without one
+    // the sound goes on into a clock, and the learner is told once, in a
+    // box that waits for nothing: study goes on without sound.
+    if (Mixer* output = env.output) {
+        output->startAfterShown(this);
+        connect(output, &Mixer::outputUnavailable, this, [this] {
+            notifier_->notice(this, Mixer::unavailableTitle(), Mixer::unavailableText());
+        });
+    }
 
     connect(chrome_, &WindowChrome::closeRequested, this, &QWidget::close);
     connect(chrome_, &WindowChrome::minimiseRequested, this, &QWidget::showMinimized);

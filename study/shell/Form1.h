@@ -18,6 +18,7 @@ class InterfaceSounds;
 class Launcher;
 class LessonAudioPlayer;
 class LessonChooser;
+class Mixer;
 class Notifier;
 class Pictures;
 class SentencePlayback;
@@ -47,6 +48,7 @@ public:
         std::unique_ptr<VoiceSource> voiceSource;     // default: the microphone
         std::unique_ptr<AudioEngine> recordingEngine; // plays the recording; may be null
         std::unique_ptr<AudioEngine> wordEngine;      // plays the word recordings; may be null
+        Mixer* output = nullptr; // the engines' output, when they are its voices; may be null
     };
 
     explicit Form1(Environment environment);

@@ -69,9 +69,10 @@ int main(int argc, char** argv) {
 
     Form1::Environment env;
     env.folder = ProgramFolder::ofExecutable();
-    // Every sound is a voice of the one output stream, which opens when the
-    // first sound is asked for. The mixer outlives the window and its voices.
+    // Every sound is a voice of the one output stream, which opens once the
+    // window is shown. The mixer outlives the window and its voices.
     Mixer mixer;
+    env.output = &mixer;
     env.engine = mixer.createVoice();
     // The press and release clicks play on a voice of their own.
     env.soundEngine = mixer.createVoice();

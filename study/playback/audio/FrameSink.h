@@ -31,15 +31,19 @@ std::unique_ptr<FrameSink> createClockSink();
 // A sink that pulls only when told: tests render the mix frame by frame.
 class ManualFrameSink : public FrameSink {
 public:
-    void start(Mixer* mixer) override { mixer_ = mixer; }
+    void start(Mixer* mixer) override;
     int64_t framesHeard() const override { return pulled_ - held_; }
     // Renders `frames` frames of the mix (interleaved stereo).
     std::vector<float> pull(int frames);
     // How many of the pulled frames the "device" still holds (not heard).
     void setHeld(int64_t frames) { held_ = frames; }
     bool started() const { return mixer_ != nullptr; }
+    // Behaves as a device that fails to start: the mixer is told, and the
+    // test goes on pulling as the clock would.
+    void setFailsToStart(bool fails) { failsToStart_ = fails; }
 
 private:
+    bool failsToStart_ = false;
     Mixer* mixer_ = nullptr;
     int64_t pulled_ = 0;
     int64_t held_ = 0;

@@ -2,7 +2,9 @@
 
 #include "MixVoice.h"
 
+#include <QEvent>
 #include <QMetaObject>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -119,9 +121,31 @@ Mixer::~Mixer() {
 }
 
 void Mixer::start() {
-    if (started_) return;
+    if (started_ || heldFor_) return;
     started_ = true;
     sink_->start(this);
+}
+
+void Mixer::startAfterShown(QObject* window) {
+    if (started_ || heldFor_ || !window) return;
+    heldFor_ = window;
+    window->installEventFilter(this);
+    // A window that goes before it is painted holds nothing back any more:
+    // the next file opened starts the output.
+    connect(window, &QObject::destroyed, this, [this] { heldFor_ = nullptr; });
+}
+
+bool Mixer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == heldFor_ && event->type() == QEvent::Paint) {
+        watched->removeEventFilter(this);
+        disconnect(watched, &QObject::destroyed, this, nullptr);
+        // After this paint has reached the screen, not in the middle of it.
+        QTimer::singleShot(0, this, [this] {
+            heldFor_ = nullptr;
+            start();
+        });
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void Mixer::render(float* out, int frames) {
@@ -143,6 +167,14 @@ int64_t Mixer::framesRendered() const {
     return rendered_;
 }
 
+QString Mixer::unavailableTitle() {
+    return QStringLiteral("提示");
+}
+
+QString Mixer::unavailableText() {
+    return QStringLiteral("没有可用的声音设备，声音将无法播放。");
+}
+
 void Mixer::reportOutputUnavailable() {
     if (unavailableReported_.exchange(true)) return;
     QMetaObject::invokeMethod(
@@ -157,6 +189,11 @@ void Mixer::addVoice(MixVoice* v) {
 void Mixer::removeVoice(MixVoice* v) {
     std::lock_guard lock(mutex_);
     voices_.erase(std::remove(voices_.begin(), voices_.end(), v), voices_.end());
+}
+
+void ManualFrameSink::start(Mixer* mixer) {
+    mixer_ = mixer;
+    if (failsToStart_) mixer->reportOutputUnavailable();
 }
 
 std::vector<float> ManualFrameSink::pull(int frames) {

@@ -56,8 +56,14 @@ public:
     // A player that plays through this mixer. The mixer must outlive it.
     std::unique_ptr<AudioEngine> createVoice(QObject* parent = nullptr);
 
-    // Starts the sink if it has not started yet.
+    // Starts the sink if it has not started yet (and is not held back).
     void start();
+    // Holds the output back until `window` has been painted for the first
+    // time, and starts it then, whether a sound has been asked for or not.
+    // Start-up thus never waits for the sound device, and the device is
+    // open by the time the learner can ask for a sound. Voices opened
+    // meanwhile decode ahead; one that plays meanwhile waits at its place.
+    void startAfterShown(QObject* window);
     bool started() const { return started_; }
     FrameSink* sink() const { return sink_.get(); }
 
@@ -74,6 +80,10 @@ public:
     // Called by a device sink (any thread) when there is no device or it
     // failed: outputUnavailable() is emitted once, on the mixer's thread.
     void reportOutputUnavailable();
+    // What a program tells the learner, once, on outputUnavailable(). The
+    // sound goes on into a clock meanwhile, so nothing else changes.
+    static QString unavailableTitle();
+    static QString unavailableText();
 
     // What went wrong on the way to the device, for the bench: frames a
     // playing voice had nothing decoded for, and the times the device's
@@ -84,6 +94,9 @@ public:
 signals:
     void outputUnavailable();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     friend class MixerVoice;
     friend class VoiceWorker;
@@ -92,6 +105,7 @@ private:
 
     std::unique_ptr<FrameSink> sink_;
     bool started_ = false;
+    QObject* heldFor_ = nullptr; // the window the output waits for
     std::atomic<bool> unavailableReported_{false};
 
     mutable PiMutex mutex_; // guards everything below and every MixVoice

@@ -22,7 +22,18 @@ constexpr qint64 kFragmentUSecs = 20'000;
 // own timer, so nothing depends on Qt's notification interval.
 class MicrophoneSource : public VoiceSource {
 public:
-    explicit MicrophoneSource(QObject* parent) : VoiceSource(parent) {
+    explicit MicrophoneSource(QObject* parent) : VoiceSource(parent) {}
+
+    bool available() const override {
+        probe();
+        return !device_.isNull() && format_.isValid();
+    }
+
+    // The device is asked for at the first record, not at start-up: asking
+    // starts the sound system's client, which the window need not wait for.
+    void probe() const {
+        if (probed_) return;
+        probed_ = true;
         device_ = QMediaDevices::defaultAudioInput();
         if (device_.isNull()) return;
         QAudioFormat format;
@@ -35,8 +46,6 @@ public:
         }
         if (device_.isFormatSupported(format)) format_ = format;
     }
-
-    bool available() const override { return !device_.isNull() && format_.isValid(); }
 
     bool start() override {
         if (!available()) return false;
@@ -87,12 +96,19 @@ public:
         io_ = nullptr;
     }
 
-    int sampleRate() const override { return format_.sampleRate(); }
-    int channels() const override { return format_.channelCount(); }
+    int sampleRate() const override {
+        probe();
+        return format_.sampleRate();
+    }
+    int channels() const override {
+        probe();
+        return format_.channelCount();
+    }
 
 private:
-    QAudioDevice device_;
-    QAudioFormat format_;
+    mutable bool probed_ = false;
+    mutable QAudioDevice device_;
+    mutable QAudioFormat format_;
     QAudioSource* input_ = nullptr;
     QIODevice* io_ = nullptr;
     QByteArray tail_;

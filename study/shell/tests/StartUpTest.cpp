@@ -2,6 +2,7 @@
 #include "FirstLaunchTip.h"
 #include "LessonAudioPlayer.h"
 #include "LessonChooser.h"
+#include "Mixer.h"
 #include "SentencePlayback.h"
 #include "SentencePresenter.h"
 #include "StudyModes.h"
@@ -328,3 +329,30 @@ TEST(LessonChoice, CompanionAndHomepage) {
 }
 
 } // namespace
+
+TEST(StartUp, TheSoundDeviceOpensOnceShownAndItsAbsenceIsToldOnce) {
+    TestCourse course;
+    RecordingNotifier notifier;
+    auto owned = std::make_unique<ManualFrameSink>();
+    ManualFrameSink* sink = owned.get();
+    sink->setFailsToStart(true);
+    Mixer mixer(std::move(owned));
+    {
+        Form1::Environment env;
+        env.folder = ProgramFolder(course.dir.path());
+        env.engine = mixer.createVoice();
+        env.output = &mixer;
+        env.notifier = &notifier;
+        env.logicalDpi = [] { return 96; };
+        Form1 form(std::move(env));
+        form.startUp(); // opens the stored lesson's file
+        EXPECT_FALSE(sink->started());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sink->started(); }));
+        const QString told = Mixer::unavailableTitle() + "|" + Mixer::unavailableText();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return notifier.shown.contains(told); }));
+        mixer.reportOutputUnavailable(); // it fails again, or disappears
+        QCoreApplication::processEvents();
+        EXPECT_EQ(notifier.shown.count(told), 1);
+        EXPECT_EQ(told, QString::fromUtf8("提示|没有可用的声音设备，声音将无法播放。"));
+    }
+}

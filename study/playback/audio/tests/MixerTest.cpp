@@ -4,6 +4,8 @@
 #include "TestTone.h"
 #include "WavFile.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <cmath>
@@ -72,6 +74,67 @@ TEST_F(MixerTest, NothingStartsBeforeTheFirstFile) {
     EXPECT_FALSE(sink->started());
     voice->open(rampFile);
     EXPECT_TRUE(sink->started());
+}
+
+TEST_F(MixerTest, AHeldOutputStartsOnlyAfterTheWindowIsPainted) {
+    QObject window;
+    mixer->startAfterShown(&window);
+    voice->open(rampFile);
+    voice->play();
+    EXPECT_FALSE(sink->started()); // start-up never waits for the device
+    QEvent shown(QEvent::Show);
+    QCoreApplication::sendEvent(&window, &shown);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(sink->started());
+
+    QEvent painted(QEvent::Paint);
+    QCoreApplication::sendEvent(&window, &painted);
+    EXPECT_FALSE(sink->started()); // not in the middle of the paint
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sink->started());
+
+    // What was asked for meanwhile plays from its first sample.
+    const std::vector<float> mix = pull(4800);
+    for (int i : {0, 1, 4799})
+        EXPECT_EQ(sampleOf(mix, size_t(i)), ramp(i)) << i;
+}
+
+TEST_F(MixerTest, AHeldOutputStartsAfterShownEvenWithNothingToPlay) {
+    QObject window;
+    mixer->startAfterShown(&window);
+    QEvent painted(QEvent::Paint);
+    QCoreApplication::sendEvent(&window, &painted);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sink->started()); // the first sound then finds the device open
+}
+
+TEST_F(MixerTest, AWindowGoneBeforeItsPaintLetsTheNextFileStartTheOutput) {
+    auto window = std::make_unique<QObject>();
+    mixer->startAfterShown(window.get());
+    window.reset();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(sink->started());
+    voice->open(rampFile);
+    EXPECT_TRUE(sink->started());
+}
+
+TEST_F(MixerTest, AnOutputThatFailsIsReportedOnceAndTheMixGoesOn) {
+    sink->setFailsToStart(true);
+    QSignalSpy unavailable(mixer.get(), &Mixer::outputUnavailable);
+    voice->open(rampFile);
+    voice->play();
+    // Told on the mixer's own thread, never from inside the sound's.
+    EXPECT_EQ(unavailable.count(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(unavailable.count(), 1);
+    mixer->reportOutputUnavailable(); // it fails again, or disappears
+    QCoreApplication::processEvents();
+    EXPECT_EQ(unavailable.count(), 1);
+
+    // The clock pulls on: the place moves and the sound is the file's.
+    const std::vector<float> mix = pull(4800);
+    EXPECT_EQ(sampleOf(mix, 4799), ramp(4799));
+    EXPECT_NEAR(voice->position(), 0.1, 1e-9);
 }
 
 TEST_F(MixerTest, ASentenceRendersExactlyItsFramesThenSilence) {
