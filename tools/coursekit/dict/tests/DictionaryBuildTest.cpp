@@ -11,19 +11,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "TestData.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
-QByteArray testFile(const char* name) {
-    QFile f(QStringLiteral(SPOKEN_TEST_DATA_DIR "/") + QLatin1String(name));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-}
 
 DictData smallData() {
     DictData d;
