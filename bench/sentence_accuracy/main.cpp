@@ -1,10 +1,10 @@
 // sentence_accuracy: how exactly a learner hears a sentence through the real
 // lesson-audio player and the 30 ms end watch. See docs/sound.md.
+#include "CycleRun.h"
 #include "HeardPlays.h"
 #include "LessonAudioPlayer.h"
 #include "Mixer.h"
 #include "PulseSandbox.h"
-#include "SentenceCycle.h"
 #include "StretchCheck.h"
 #include "ToneLesson.h"
 
@@ -117,11 +117,11 @@ FormatResult measureFormat(const QString& format, const ToneLesson& lesson, Puls
     player.VoiceOpen();
     QTest::qWait(500);
 
-    QVector<SentenceCycle::Play> plays;
+    QVector<CycleRun::Play> plays;
     for (int s : chosen)
-        plays << SentenceCycle::Play{s, lesson.sentences[s].startSeconds(),
-                                     lesson.sentences[s].endSeconds()};
-    SentenceCycle cycle(&player, repeats, pauseSeconds);
+        plays << CycleRun::Play{s, lesson.sentences[s].startSeconds(),
+                                lesson.sentences[s].endSeconds()};
+    CycleRun cycle(&player, repeats, pauseSeconds);
     cycle.run(plays);
     const int budget = int(plays.size() * repeats * (3 + pauseSeconds) * 1000) + 10000;
     const bool finished = waitFor([&] { return !cycle.running(); }, budget);

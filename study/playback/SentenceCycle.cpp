@@ -14,6 +14,8 @@ SentenceCycle::SentenceCycle(LessonAudioPlayer* player, QObject* parent)
     endWatch_.setObjectName("Timer1");
     endWatch_.setInterval(kEndWatchMs);
     pause_.setObjectName("Timer2");
+    // A coarse timer may be 5 % late: a whole 25 ms on a half-second pause.
+    pause_.setTimerType(Qt::PreciseTimer);
     pause_.setInterval(pauseInterval(0));
     connect(&endWatch_, &QTimer::timeout, this, &SentenceCycle::EndWatchTimer_Timer);
     connect(&pause_, &QTimer::timeout, this, &SentenceCycle::PauseTimer_Timer);
@@ -26,17 +28,25 @@ int SentenceCycle::pauseInterval(double seconds) {
 }
 
 void SentenceCycle::setPauseSeconds(double seconds) {
-    pause_.setInterval(pauseInterval(seconds));
+    pauseMs_ = pauseInterval(seconds);
+    pause_.setInterval(pauseMs_);
 }
 
 void SentenceCycle::start() {
+    begin(false);
+}
+
+void SentenceCycle::begin(bool afterPause) {
     waiting_ = false;
     endWatch_.start();
     pause_.stop();
     emit playStarted();
     if (!player_) return;
     player_->VoiceSetPosition();
-    player_->VoicePlay();
+    if (afterPause)
+        player_->VoicePlayAfterPause(pauseMs_);
+    else
+        player_->VoicePlay();
 }
 
 void SentenceCycle::stop() {
@@ -74,7 +84,10 @@ void SentenceCycle::EndWatchTimer_Timer() {
     endWatch_.stop();
     if (player_) player_->VoicePause();
     ++PlayCount;
-    pause_.start();
+    // The pause is heard from the moment the sound stopped until the next
+    // play is heard, not from this poll until the next play is asked for.
+    const int lead = player_ ? player_->pauseLeadMs() : 0;
+    pause_.start(std::max(0, pauseMs_ - lead));
     emit playEnded();
 }
 
@@ -89,7 +102,7 @@ void SentenceCycle::PauseTimer_Timer() {
 
 void SentenceCycle::afterPause() {
     if (PlayCount < readCount_) {
-        start();
+        begin(true);
         return;
     }
     emit repeatsDone();

@@ -72,11 +72,13 @@ signals:
     void repeatsDone();
 
 private:
+    void begin(bool afterPause);
     void afterPause();
 
     LessonAudioPlayer* player_;
     QTimer endWatch_;
     QTimer pause_;
+    int pauseMs_ = pauseInterval(0);
     double readCount_ = 1;
     bool held_ = false;
     bool waiting_ = false;

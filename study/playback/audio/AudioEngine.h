@@ -36,6 +36,22 @@ public:
     // the position comes to rest there. A seek or a new file lifts it.
     virtual void setEndFence(double seconds) { (void)seconds; }
 
+    // A play that is heard `seconds` after the sound stopped at the end
+    // fence before the last seek (the pause between two plays of a
+    // sentence), to the sample; at once when there was no such stop or that
+    // moment has passed.
+    virtual void playAfterFence(double seconds) {
+        (void)seconds;
+        play();
+    }
+    // How long ago the learner heard the sound stop at the end fence, in
+    // seconds; 0 while it has not. The end watch polls and notices late;
+    // the pause that follows is meant from the moment the sound stopped.
+    virtual double sinceFenceHeard() const { return 0; }
+    // Seconds from a play() now until its first sample is heard: what the
+    // output still holds plus the time the last seek took to decode.
+    virtual double startDelay() const { return 0; }
+
 signals:
     // Once per opened file: it played to its end (failed = false) or it could
     // not be opened or decoded (failed = true).

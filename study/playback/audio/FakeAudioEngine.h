@@ -50,6 +50,13 @@ public:
 
     // Kept apart from `calls`: the fence goes with every sentence's seek.
     void setEndFence(double seconds) override { fence = seconds; }
+    // A play after a pause is a "play" like any other; the pause is kept.
+    void playAfterFence(double seconds) override {
+        play();
+        playAfter = seconds;
+    }
+    double sinceFenceHeard() const override { return fenceHeardAgo; }
+    double startDelay() const override { return delay; }
 
     // Test controls.
     void setPosition(double seconds) { pos = seconds; }
@@ -63,7 +70,10 @@ public:
     QString file;
     double pos = 0;
     double rate = 1.0;
-    double fence = -1; // -1: never set
+    double fence = -1;     // -1: never set
+    double playAfter = -1; // the pause of the last playAfterFence; -1: none
+    double fenceHeardAgo = 0;
+    double delay = 0;
     int volume = 100;
     bool playing = false;
 };

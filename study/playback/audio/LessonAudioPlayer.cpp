@@ -2,7 +2,14 @@
 
 #include "WordPlayer.h"
 
+#include <algorithm>
 #include <cmath>
+
+namespace {
+// How much earlier than needed the next play is asked for after a pause: a
+// late timer on a busy machine is absorbed, the sound waits for its frame.
+constexpr double kPauseMarginSeconds = 0.03;
+} // namespace
 
 LessonAudioPlayer::LessonAudioPlayer(AudioEngine* engine, int playerKind, QObject* parent)
     : QObject(parent), engine_(engine), playerKind_(playerKind == 1 ? 1 : 2) {
@@ -40,6 +47,10 @@ void LessonAudioPlayer::VoicePlay() {
     if (engine_) engine_->play();
 }
 
+void LessonAudioPlayer::VoicePlayAfterPause(int pauseMs) {
+    if (engine_) engine_->playAfterFence(pauseMs / 1000.0);
+}
+
 void LessonAudioPlayer::VoicePause() {
     if (engine_) engine_->pause();
 }
@@ -70,4 +81,11 @@ void LessonAudioPlayer::SetSoundRate() {
     if (speed_ == Speed::Slow) rate = 0.5;
     if (speed_ == Speed::Fast) rate = 2.0;
     engine_->setRate(rate);
+}
+
+int LessonAudioPlayer::pauseLeadMs() const {
+    if (!engine_) return 0;
+    const double lead = engine_->sinceFenceHeard() + engine_->startDelay();
+    if (lead <= 0) return 0; // an engine that cannot tell
+    return int(std::lround(std::min(lead + kPauseMarginSeconds, 1.0) * 1000.0));
 }

@@ -42,10 +42,20 @@ public:
     void VoiceSet();
     void VoiceOpen();
     void VoicePlay();
+    // VoicePlay after a pause of `pauseMs` from the moment the sound stopped
+    // on End: the learner hears exactly that pause, whenever the pause's
+    // timer fires (see pauseLeadMs()).
+    void VoicePlayAfterPause(int pauseMs);
     void VoicePause();
     void VoiceSetPosition();
     void VoiceGetPosition();
     void SetSoundRate();
+
+    // Milliseconds of the pause after a play that are gone before its timer
+    // starts or will pass after it ends: the time since the sound stopped
+    // on End (the end watch polls) and the time the next play takes to be
+    // heard, and a margin so that the next play is decoded in time.
+    int pauseLeadMs() const;
 
     // Volume of the word player that VoiceSet sets alongside (70).
     static constexpr int kWordVolume = 70;

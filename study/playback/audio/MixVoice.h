@@ -47,6 +47,12 @@ struct MixVoice {
     bool ended = false;
     // No frame at or past this source frame is rendered.
     double fence = std::numeric_limits<double>::infinity();
+    // The mix frame where the sound stopped at the fence; -1: it has not.
+    int64_t fenceHitAt = -1;
+    // Nothing of this voice is rendered before this mix frame.
+    int64_t startAt = 0;
+    // Seconds the worker took from a seek to its first sound, last time.
+    double startLag = 0;
     float gain = 1;
     // The position while nothing of the current generation has been heard.
     double anchor = 0;
@@ -84,5 +90,7 @@ struct MixVoice {
         anchor = src;
         nextSrc = src;
         ended = false;
+        fenceHitAt = -1;
+        startAt = 0;
     }
 };

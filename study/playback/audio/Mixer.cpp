@@ -50,6 +50,14 @@ bool trimNewBefore(MixVoice& v, double src) {
 int64_t renderVoice(MixVoice& v, float* out, int frames, int64_t mixBase) {
     int done = 0;
     while (done < frames && v.playing) {
+        if (v.nextSrc >= v.fence && v.spliceFrom == 0) {
+            if (v.fenceHitAt < 0) v.fenceHitAt = mixBase + done;
+            return 0;
+        }
+        if (mixBase + done < v.startAt) { // a pause still to be heard out
+            done += int(std::min<int64_t>(frames - done, v.startAt - (mixBase + done)));
+            continue;
+        }
         while (!v.queue.empty() && v.queue.front().generation != v.generation &&
                v.queue.front().generation != v.spliceFrom)
             v.queue.pop_front();
@@ -89,7 +97,10 @@ int64_t renderVoice(MixVoice& v, float* out, int frames, int64_t mixBase) {
             return 0;
         }
         const double src = c->srcStart + double(c->at) * c->step;
-        if (src >= v.fence) return 0; // the sentence's End: silence from here
+        if (src >= v.fence) { // the sentence's End: silence from here
+            if (v.fenceHitAt < 0) v.fenceHitAt = mixBase + done;
+            return 0;
+        }
         const int64_t toFence =
             std::isinf(v.fence) ? limit : int64_t(std::ceil((v.fence - src) / c->step));
         const int64_t n = std::min({limit, c->frames() - c->at, toFence});

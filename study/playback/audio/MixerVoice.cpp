@@ -67,6 +67,17 @@ public:
         state_.playing = true;
     }
 
+    void playAfterFence(double seconds) override {
+        if (!hasFile_) return;
+        wantPlay_ = true;
+        if (atEnd_) return;
+        std::lock_guard lock(mixer_->mutex_);
+        if (priorFenceHit_ >= 0)
+            state_.startAt = priorFenceHit_ + std::llround(std::max(0.0, seconds) * Mixer::kRate);
+        priorFenceHit_ = -1;
+        state_.playing = true;
+    }
+
     void pause() override {
         wantPlay_ = false;
         std::lock_guard lock(mixer_->mutex_);
@@ -81,6 +92,7 @@ public:
         const double frame = seconds * Mixer::kRate;
         {
             std::lock_guard lock(mixer_->mutex_);
+            priorFenceHit_ = state_.fenceHitAt;
             state_.restartAt(++generation_, frame);
             state_.fence = std::numeric_limits<double>::infinity();
             state_.playing = wantPlay_;
@@ -136,6 +148,22 @@ public:
     void setEndFence(double seconds) override {
         std::lock_guard lock(mixer_->mutex_);
         state_.fence = seconds * Mixer::kRate;
+        state_.fenceHitAt = -1;
+    }
+
+    double sinceFenceHeard() const override {
+        const int64_t heard = mixer_->sink()->framesHeard();
+        std::lock_guard lock(mixer_->mutex_);
+        if (state_.fenceHitAt < 0 || heard < state_.fenceHitAt) return 0;
+        return double(heard - state_.fenceHitAt) / Mixer::kRate;
+    }
+
+    double startDelay() const override {
+        if (!mixer_->started()) return 0;
+        const int64_t heard = mixer_->sink()->framesHeard();
+        std::lock_guard lock(mixer_->mutex_);
+        const int64_t held = std::max<int64_t>(0, mixer_->rendered_ - heard);
+        return double(held) / Mixer::kRate + state_.startLag;
     }
 
 private:
@@ -197,6 +225,9 @@ private:
     double rate_ = 1.0;
     uint64_t generation_ = 0;
     uint64_t fileGeneration_ = 0;
+    // Where the sound stopped at the fence before the last seek, in mix
+    // frames; -1: it had not.
+    int64_t priorFenceHit_ = -1;
     quint64 openGeneration_ = 0;
 };
 

@@ -40,6 +40,7 @@ void VoiceWorker::open(const QString& path, uint64_t generation, double fromFram
     c.generation = generation;
     c.from = fromFrame;
     c.rate = rate;
+    c.postedAt = std::chrono::steady_clock::now();
     post(c);
 }
 
@@ -50,6 +51,7 @@ void VoiceWorker::seek(uint64_t generation, double fromFrame, double rate) {
     c.generation = generation;
     c.from = fromFrame;
     c.rate = rate;
+    c.postedAt = std::chrono::steady_clock::now();
     pending_ = c;
     hasPending_ = true;
     lock.unlock();
@@ -98,10 +100,21 @@ void VoiceWorker::run() {
         std::lock_guard lock(mixer_->mutex_);
         return voice_->generation == generation ? voice_->queuedFrames() : ahead;
     };
+    // When the sound asked for by the last seek was asked for; its first
+    // chunk tells the voice how long a start takes to decode.
+    std::chrono::steady_clock::time_point askedAt{};
+    bool firstChunk = false;
     auto push = [&](MixChunk chunk) {
         std::lock_guard lock(mixer_->mutex_);
-        if (voice_->generation == chunk.generation || voice_->spliceFrom == chunk.generation)
+        if (voice_->generation == chunk.generation || voice_->spliceFrom == chunk.generation) {
+            if (firstChunk && !chunk.end) {
+                firstChunk = false;
+                voice_->startLag =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - askedAt)
+                        .count();
+            }
             voice_->queue.push_back(std::move(chunk));
+        }
     };
     auto finish = [&] {
         active = false;
@@ -157,6 +170,8 @@ void VoiceWorker::run() {
                     continue;
                 }
                 generation = c.generation;
+                askedAt = c.postedAt;
+                firstChunk = true;
                 rate = c.rate > 0 ? c.rate : 1.0;
                 const double preroll =
                     rate == 1.0 ? 0.0 : std::min(c.from, kStretchPrerollSeconds * Mixer::kRate);

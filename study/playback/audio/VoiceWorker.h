@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -39,6 +40,7 @@ private:
         uint64_t generation = 0;
         double from = 0;
         double rate = 1;
+        std::chrono::steady_clock::time_point postedAt;
     };
     void run();
     void post(const Command& c);

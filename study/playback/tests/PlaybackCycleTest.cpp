@@ -66,6 +66,29 @@ TEST_F(CycleTest, ReadCountThreeWithPauseTwoPlaysThreeTimesThenIdles) {
     EXPECT_EQ(rig.engine.count("play"), 4);
 }
 
+TEST_F(CycleTest, ThePauseIsHeardFromTheStopOnEndToTheNextSound) {
+    setRepeats("2", "0.5");
+    rig.session.PlaySentence();
+    EXPECT_EQ(rig.engine.playAfter, -1) << "the first play is at once";
+    // The watch notices End 20 ms after it was heard; a play takes 45 ms to
+    // be heard. The timer runs that much (and a 30 ms margin) shorter ...
+    rig.engine.fenceHeardAgo = 0.020;
+    rig.engine.delay = 0.045;
+    reachEnd();
+    ASSERT_TRUE(rig.cycle()->pauseTimer()->isActive());
+    EXPECT_EQ(rig.cycle()->pauseTimer()->interval(), 510 - 20 - 45 - 30);
+    // ... and the engine places the next play 510 ms after the stop.
+    rig.cycle()->PauseTimer_Timer();
+    EXPECT_DOUBLE_EQ(rig.engine.playAfter, 0.51);
+    EXPECT_EQ(rig.engine.count("play"), 2);
+
+    // A lead longer than the pause starts the next play at once.
+    rig.session.PlaySentence();
+    rig.engine.fenceHeardAgo = 0.9;
+    reachEnd();
+    EXPECT_EQ(rig.cycle()->pauseTimer()->interval(), 0);
+}
+
 TEST_F(CycleTest, StopDuringThePauseLeavesTheRepeatsRunning) {
     setRepeats("3", "2");
     rig.session.PlaySentence();

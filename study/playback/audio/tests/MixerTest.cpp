@@ -152,6 +152,40 @@ TEST_F(MixerTest, ASentenceRendersExactlyItsFramesThenSilence) {
     EXPECT_TRUE(voice->isPlaying()) << "the end watch pauses, not the engine";
 }
 
+TEST_F(MixerTest, APlayAfterAPauseIsHeardThatLongAfterTheStopOnEnd) {
+    voice->open(rampFile);
+    voice->seek(0.5);
+    voice->setEndFence(0.75);
+    voice->play();
+    const int stop = int(0.25 * kRate); // the mix frame where End is reached
+    pull(stop + 2400);
+    EXPECT_DOUBLE_EQ(voice->sinceFenceHeard(), 0.05);
+    sink->setHeld(1200);
+    EXPECT_DOUBLE_EQ(voice->sinceFenceHeard(), 0.025) << "what the device holds is not heard";
+    EXPECT_GE(voice->startDelay(), 0.025);
+    sink->setHeld(0);
+
+    // The pause's timer fired early; the sound waits for its frame.
+    voice->seek(0.5);
+    voice->setEndFence(0.75);
+    voice->playAfterFence(0.2);
+    EXPECT_DOUBLE_EQ(voice->sinceFenceHeard(), 0) << "a seek forgets the stop";
+    const int first = stop + int(0.2 * kRate) - (stop + 2400);
+    const std::vector<float> mix = pull(first + 1000);
+    for (int i = 0; i < first; ++i)
+        ASSERT_EQ(mix[size_t(i) * 2], 0.0f) << "frame " << i << " is inside the pause";
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(sampleOf(mix, size_t(first + i)), ramp(kRate / 2 + i)) << "frame " << i;
+    EXPECT_NEAR(voice->position(), 0.5 + 1000.0 / kRate, 1e-9);
+
+    // Fired late: the moment has passed, the sound comes at once.
+    pull(int(0.25 * kRate));
+    voice->seek(0.5);
+    voice->playAfterFence(0.001);
+    const std::vector<float> late = pull(10);
+    EXPECT_EQ(sampleOf(late, 0), ramp(kRate / 2));
+}
+
 TEST_F(MixerTest, ASeekLandsOnItsSample) {
     voice->open(rampFile);
     voice->play();
