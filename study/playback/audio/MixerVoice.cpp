@@ -110,6 +110,7 @@ public:
     bool decodedAhead(int64_t frames) const {
         std::lock_guard lock(mixer_->mutex_);
         if (state_.ended || state_.queuedFrames() >= frames) return true;
+        if (state_.nextSrc >= state_.fence) return true; // nothing more is wanted
         for (const MixChunk& c : state_.queue)
             if (c.end && c.generation == state_.generation) return true;
         return false;
@@ -130,8 +131,9 @@ public:
             const double from = state_.nextSrc + kSpliceLeadSeconds * old * Mixer::kRate;
             if (state_.spliceFrom == 0) state_.spliceFrom = state_.generation;
             state_.generation = ++generation_;
+            const double fence = state_.fence;
             lock.unlock();
-            worker_->seek(generation_, from, rate_);
+            worker_->seek(generation_, from, rate_, fence, true);
             return;
         }
         lock.unlock();
@@ -146,9 +148,12 @@ public:
     }
 
     void setEndFence(double seconds) override {
-        std::lock_guard lock(mixer_->mutex_);
-        state_.fence = seconds * Mixer::kRate;
-        state_.fenceHitAt = -1;
+        {
+            std::lock_guard lock(mixer_->mutex_);
+            state_.fence = seconds * Mixer::kRate;
+            state_.fenceHitAt = -1;
+        }
+        if (worker_) worker_->setFence(generation_, seconds * Mixer::kRate);
     }
 
     double sinceFenceHeard() const override {
@@ -172,13 +177,15 @@ private:
     void restartHere() {
         const int64_t heard = mixer_->sink()->framesHeard();
         double from = 0;
+        double fence = 0;
         {
             std::lock_guard lock(mixer_->mutex_);
             from = state_.positionAt(heard);
+            fence = state_.fence;
             state_.restartAt(++generation_, from);
             state_.ended = atEnd_;
         }
-        if (!atEnd_) worker_->seek(generation_, from, rate_);
+        if (!atEnd_) worker_->seek(generation_, from, rate_, fence, true);
     }
 
     void ended(uint64_t generation) {

@@ -17,7 +17,8 @@
 namespace {
 constexpr int kChunkFrames = 1024;
 // The stretcher's sound swells in over its first ~10 ms: it is started this
-// much earlier and what comes before the target is dropped.
+// much earlier, on silence (the sound before a sentence's Start is not the
+// sentence's), and what it gives for that silence is dropped.
 constexpr double kStretchPrerollSeconds = 0.1;
 } // namespace
 
@@ -44,10 +45,29 @@ void VoiceWorker::open(const QString& path, uint64_t generation, double fromFram
     post(c);
 }
 
-void VoiceWorker::seek(uint64_t generation, double fromFrame, double rate) {
+void VoiceWorker::setFence(uint64_t generation, double fence) {
     std::unique_lock lock(mutex_);
-    Command c = hasPending_ ? pending_ : Command{};
+    if (hasPending_) {
+        // The seek it belongs to has not been taken up yet.
+        if (pending_.generation == generation) pending_.fence = fence;
+        return;
+    }
+    pending_ = Command{};
+    pending_.fenceOnly = true;
+    pending_.generation = generation;
+    pending_.fence = fence;
+    hasPending_ = true;
+    lock.unlock();
+    wake_.notify_one();
+}
+
+void VoiceWorker::seek(uint64_t generation, double fromFrame, double rate, double fence,
+                       bool midSound) {
+    std::unique_lock lock(mutex_);
+    Command c = hasPending_ && !pending_.fenceOnly ? pending_ : Command{};
     c.seek = true;
+    c.fence = fence;
+    c.midSound = midSound;
     c.generation = generation;
     c.from = fromFrame;
     c.rate = rate;
@@ -89,6 +109,8 @@ void VoiceWorker::run() {
     int64_t stretchedOut = 0; // stretched frames handed on since the seek
     size_t dropOut = 0;       // the stretcher's start delay still to drop
     bool inputDone = false;
+    bool fenced = false; // the input stopped at the fence, not the file's end
+    double fence = std::numeric_limits<double>::infinity();
     double endSrc = 0;
     double dropUntil = 0; // stretched frames for source frames before this go
     std::vector<float> buffer(size_t(kChunkFrames) * 2);
@@ -154,6 +176,10 @@ void VoiceWorker::run() {
             }
         }
         if (has) {
+            if (c.fenceOnly) {
+                if (c.generation == generation) fence = c.fence;
+                continue;
+            }
             if (c.close) {
                 decoder.close();
                 active = false;
@@ -173,13 +199,17 @@ void VoiceWorker::run() {
                 askedAt = c.postedAt;
                 firstChunk = true;
                 rate = c.rate > 0 ? c.rate : 1.0;
+                fence = c.fence;
                 const double preroll =
-                    rate == 1.0 ? 0.0 : std::min(c.from, kStretchPrerollSeconds * Mixer::kRate);
-                decoder.seek(std::llround(c.from - preroll));
-                segmentStart = double(decoder.position());
+                    rate == 1.0 ? 0.0 : std::round(kStretchPrerollSeconds * Mixer::kRate);
+                const double soundBefore = c.midSound ? std::min(c.from, preroll) : 0.0;
+                const double silenceBefore = preroll - soundBefore;
+                decoder.seek(std::llround(c.from - soundBefore));
+                segmentStart = double(decoder.position()) - silenceBefore;
                 dropUntil = c.from;
                 stretchedOut = 0;
                 inputDone = false;
+                fenced = false;
                 if (rate != 1.0) {
                     const auto options = RubberBandStretcher::OptionProcessRealTime |
                                          RubberBandStretcher::OptionEngineFiner |
@@ -192,7 +222,7 @@ void VoiceWorker::run() {
                     stretcher->setTimeRatio(1.0 / rate);
                     // Padding in front and dropping the start delay make the
                     // first stretched frame the sound at the seek target.
-                    size_t pad = stretcher->getPreferredStartPad();
+                    size_t pad = stretcher->getPreferredStartPad() + size_t(silenceBefore);
                     std::fill(planes[0].begin(), planes[0].end(), 0.0f);
                     std::fill(planes[1].begin(), planes[1].end(), 0.0f);
                     while (pad > 0) {
@@ -225,13 +255,19 @@ void VoiceWorker::run() {
         while (stretcher->available() < kChunkFrames && !inputDone) {
             size_t need = stretcher->getSamplesRequired();
             if (need == 0 || need > size_t(kChunkFrames)) need = kChunkFrames;
-            const int n = decoder.read(buffer.data(), int(need));
+            const double toFence = std::ceil(fence - double(decoder.position()));
+            if (toFence < double(need)) {
+                need = size_t(std::max(0.0, toFence));
+                fenced = true;
+            }
+            const int n = need > 0 ? decoder.read(buffer.data(), int(need)) : 0;
             for (int i = 0; i < n; ++i) {
                 planes[0][size_t(i)] = buffer[size_t(i) * 2];
                 planes[1][size_t(i)] = buffer[size_t(i) * 2 + 1];
             }
             const float* in[2] = {planes[0].data(), planes[1].data()};
-            const bool last = n < int(need);
+            const bool last = n < int(need) || fenced;
+            if (n < int(need)) fenced = false; // the file ended first
             stretcher->process(in, size_t(n), last);
             if (last) {
                 inputDone = true;
@@ -240,7 +276,11 @@ void VoiceWorker::run() {
         }
         const int available = stretcher->available();
         if (available <= 0) {
-            if (inputDone) finish();
+            // At the fence nothing more is wanted until the next seek.
+            if (inputDone && fenced)
+                active = false;
+            else if (inputDone)
+                finish();
             continue;
         }
         const size_t n = std::min<size_t>(size_t(available), kChunkFrames);

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -28,7 +29,16 @@ public:
     ~VoiceWorker();
 
     void open(const QString& path, uint64_t generation, double fromFrame, double rate);
-    void seek(uint64_t generation, double fromFrame, double rate);
+    // `fence`: the source frame the sound of this generation stops at.
+    // `midSound`: the new sound continues one heard up to `fromFrame` (a
+    // rate change), so the stretcher starts on the sound before it; a seek
+    // to a sentence starts it on silence, so nothing before Start is heard.
+    void seek(uint64_t generation, double fromFrame, double rate,
+              double fence = std::numeric_limits<double>::infinity(), bool midSound = false);
+    // The voice's end fence for `generation` (set right after its seek). The
+    // stretcher is given nothing at or past it, so at a rate other than 1 no
+    // sound of the next sentence is smeared into the end of this one.
+    void setFence(uint64_t generation, double fence);
     void close();
 
 private:
@@ -36,6 +46,9 @@ private:
         bool close = false;
         bool open = false;
         bool seek = false;
+        bool fenceOnly = false;
+        bool midSound = false;
+        double fence = std::numeric_limits<double>::infinity();
         QString path;
         uint64_t generation = 0;
         double from = 0;

@@ -21,15 +21,7 @@ qint16 ramp(int64_t i) {
 }
 
 bool writeRamp(const QString& path, double seconds) {
-    WavFile::Pcm pcm;
-    pcm.sampleRate = kRate;
-    pcm.channels = 1;
-    const int n = int(seconds * kRate);
-    pcm.samples.resize(qsizetype(n) * 2);
-    auto* s = reinterpret_cast<qint16*>(pcm.samples.data());
-    for (int i = 0; i < n; ++i)
-        s[i] = ramp(i);
-    return WavFile::write(path, pcm);
+    return writeSamples(path, seconds, kRate, ramp);
 }
 
 int sampleOf(const std::vector<float>& mix, size_t frame) {
@@ -286,6 +278,48 @@ TEST_F(MixerTest, ASpeedChangeKeepsTheSoundContinuous) {
     EXPECT_LT(now, before + 0.5 + 0.15 + 0.01);
     // The pitch is kept.
     EXPECT_NEAR(pitchOf(mix, mix.size() / 2 - kRate / 2, mix.size() / 2), 440, 5);
+}
+
+// The power of `hz` in frames [from, to) of the mix (Goertzel).
+double powerAt(const std::vector<float>& mix, size_t from, size_t to, double hz) {
+    const double k = 2 * std::cos(2 * M_PI * hz / kRate);
+    double s1 = 0, s2 = 0;
+    for (size_t i = from; i < to; ++i) {
+        const double s0 = mix[2 * i] + k * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return (s1 * s1 + s2 * s2 - k * s1 * s2) / double(to - from);
+}
+
+// At a rate other than 1 the stretcher works on windows of sound: were it
+// given the sound around a sentence, the neighbours would be smeared into
+// the sentence's first and last milliseconds.
+TEST_F(MixerTest, AStretchedSentenceCarriesNothingOfItsNeighbours) {
+    constexpr double kSentenceHz = 440, kNeighbourHz = 2500;
+    const QString file = dir.filePath("three.wav");
+    ASSERT_TRUE(writeSamples(file, 3.0, kRate, [&](int64_t i) {
+        const double hz = (i >= kRate && i < 2 * kRate) ? kSentenceHz : kNeighbourHz;
+        return qint16(8000 * std::sin(2 * M_PI * hz * double(i) / kRate));
+    }));
+    for (double rate : {0.5, 2.0}) {
+        voice->setRate(rate);
+        voice->open(file);
+        voice->seek(1.0);
+        voice->setEndFence(2.0);
+        voice->play();
+        const size_t frames = size_t(kRate / rate);
+        const std::vector<float> mix = pull(int(frames));
+        const size_t edge = kRate / 50; // 20 ms
+        const double middle = powerAt(mix, frames / 2, frames / 2 + edge, kSentenceHz);
+        for (size_t from : {size_t(0), frames - edge}) {
+            const double sentence = powerAt(mix, from, from + edge, kSentenceHz);
+            const double neighbour = powerAt(mix, from, from + edge, kNeighbourHz);
+            EXPECT_LT(neighbour, sentence / 1000) << "rate " << rate << ", frames from " << from;
+            EXPECT_GT(sentence, middle / 2) << "rate " << rate << ", frames from " << from;
+        }
+        voice->close();
+    }
 }
 
 TEST_F(MixerTest, HalfSpeedRendersTwiceTheFramesUpToTheFence) {
