@@ -63,6 +63,25 @@ struct MixVoice {
     // the file has been rendered.
     std::function<void(uint64_t generation)> onEnd;
 
+    // A sound begins only with this much decoded ahead (or all there is up
+    // to its end or fence): a decoder slowed by a busy machine then delays
+    // the start a little rather than break the first word off the rest.
+    static constexpr int64_t kBeginFrames = 4800;
+
+    // Whether `frames` frames of the current generation are decoded ahead,
+    // or all there is up to the end of the file or the fence.
+    bool hasDecoded(int64_t frames) const {
+        int64_t n = 0;
+        for (const MixChunk& c : queue) {
+            if (c.generation != generation) continue;
+            if (c.end) return true;
+            n += c.frames() - c.at;
+            if (n >= frames) return true;
+            if (c.srcStart + double(c.frames()) * c.step >= fence) return true;
+        }
+        return frames <= 0 || nextSrc >= fence;
+    }
+
     // Frames of the current generation waiting to be rendered.
     int64_t queuedFrames() const {
         int64_t n = 0;

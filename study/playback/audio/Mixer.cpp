@@ -58,6 +58,8 @@ int64_t renderVoice(MixVoice& v, float* out, int frames, int64_t mixBase) {
             done += int(std::min<int64_t>(frames - done, v.startAt - (mixBase + done)));
             continue;
         }
+        if (v.heard.empty() && v.spliceFrom == 0 && !v.hasDecoded(MixVoice::kBeginFrames))
+            return frames - done; // not decoded far enough yet: silence
         while (!v.queue.empty() && v.queue.front().generation != v.generation &&
                v.queue.front().generation != v.spliceFrom)
             v.queue.pop_front();

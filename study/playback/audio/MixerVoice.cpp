@@ -109,11 +109,10 @@ public:
 
     bool decodedAhead(int64_t frames) const {
         std::lock_guard lock(mixer_->mutex_);
-        if (state_.ended || state_.queuedFrames() >= frames) return true;
-        if (state_.nextSrc >= state_.fence) return true; // nothing more is wanted
-        for (const MixChunk& c : state_.queue)
-            if (c.end && c.generation == state_.generation) return true;
-        return false;
+        if (state_.ended) return true;
+        // A sound that has not begun waits for its first stretch.
+        if (state_.heard.empty()) frames = std::max(frames, MixVoice::kBeginFrames);
+        return state_.hasDecoded(frames);
     }
 
     bool isPlaying() const override { return hasFile_ && wantPlay_ && !atEnd_; }
