@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MediaBackend.h"
+
 #include <QString>
 
 #include <condition_variable>
@@ -16,7 +18,7 @@ struct MixVoice;
 // seconds ahead of what has been rendered. Commands return at once; each
 // carries the generation its sound is tagged with, so sound for an older
 // seek never plays.
-class VoiceWorker {
+class VoiceWorker : public VoiceDecoding {
 public:
     // How far ahead of the mix the worker decodes.
     static constexpr double kAheadSeconds = 2.0;
@@ -24,11 +26,11 @@ public:
     // `failed` is called on the worker's thread when the file cannot be
     // opened or holds no sound (with the generation of the command).
     VoiceWorker(Mixer* mixer, MixVoice* voice, std::function<void(uint64_t)> failed);
-    ~VoiceWorker();
+    ~VoiceWorker() override;
 
-    void open(const QString& path, uint64_t generation, double fromFrame, double rate);
-    void seek(uint64_t generation, double fromFrame, double rate);
-    void close();
+    void open(const QString& path, uint64_t generation, double fromFrame, double rate) override;
+    void seek(uint64_t generation, double fromFrame, double rate) override;
+    void close() override;
 
 private:
     struct Command {
