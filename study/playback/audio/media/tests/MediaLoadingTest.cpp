@@ -182,6 +182,19 @@ TEST_F(WithModule, AFileThatCannotBeReadFailsThroughTheModule) {
     EXPECT_TRUE(finished.at(0).at(0).toBool());
 }
 
+TEST_F(WithModule, AWordIsSpokenThroughTheModule) {
+    WordSpeech speech(createEspeakSynthesiser());
+    QSignalSpy ready(&speech, &WordSpeech::ready);
+    QSignalSpy failed(&speech, &WordSpeech::failed);
+    const QString path = dir.filePath("Word/h/synth/hello.wav");
+    speech.request(QStringLiteral("hello"), path); // the speech thread loads the module
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready.count() + failed.count() == 1; }, 20000));
+    ASSERT_EQ(ready.count(), 1) << MediaLibrary::failure().toStdString();
+    const auto pcm = WavFile::read(path);
+    ASSERT_TRUE(pcm.has_value());
+    EXPECT_GT(pcm->samples.size(), 1000);
+}
+
 // A program that quits while the module is still loading waits for the
 // loader and ends cleanly.
 TEST(QuitWhileLoading, EndsCleanly) {
