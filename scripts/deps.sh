@@ -18,8 +18,8 @@ packages=(
     # run: fonts that stand in for Times New Roman, 宋体 and the phonetics font
     fonts-liberation fonts-noto-cjk fonts-dejavu-core fonts-dejavu-extra
     qt6-qpa-plugins libqt6multimedia6 gstreamer1.0-plugins-base
-    # test and measure
-    xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils sox libsox-fmt-mp3 ffmpeg lame
+    # test and measure (binutils: readelf checks the programs' NEEDED list)
+    binutils xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils sox libsox-fmt-mp3 ffmpeg lame
     # a second voice, unlike the one the aligner speaks with, for alignment test material
     flite
 )

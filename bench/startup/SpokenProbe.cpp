@@ -1,9 +1,10 @@
 // The study program as it starts, given its program folder: writes one line
 // to stdout once the stored lesson's first sentence is presented and the
 // window has been shown, then quits.
-#include "AudioEngine.h"
 #include "Form1.h"
+#include "MediaLibrary.h"
 #include "Mixer.h"
+#include "StudyEnvironment.h"
 #include "Theme.h"
 
 #include <QApplication>
@@ -16,16 +17,11 @@ int main(int argc, char** argv) {
     if (argc < 2) return 2;
     Theme::apply(app);
     app.setStyleSheet(Theme::styleSheet());
-    Form1::Environment env;
-    env.folder = ProgramFolder(QString::fromLocal8Bit(argv[1]));
+    // The sound module of the build's program folder, as the program finds
+    // it beside itself.
+    MediaLibrary::setModulePath(QStringLiteral(SPOKEN_APP_DIR "/spoken-media.so"));
     Mixer mixer;
-    env.output = &mixer;
-    env.engine = mixer.createVoice();
-    env.soundEngine = mixer.createVoice();
-    env.recordingEngine = mixer.createVoice();
-    env.wordEngine = mixer.createVoice();
-    env.playerKind = 2;
-    Form1 form(std::move(env));
+    Form1 form(studyEnvironment(ProgramFolder(QString::fromLocal8Bit(argv[1])), mixer));
     form.startUp();
     QCoreApplication::processEvents();
     std::printf("presented %d\n", form.findChild<QWidget*>("Label1") ? 1 : 0);

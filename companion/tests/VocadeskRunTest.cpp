@@ -60,9 +60,13 @@ QString runUnderXvfb(const TestCourse& course, const QString& mode, int* exitCod
     return output;
 }
 
+// The program and its sound module, side by side as in the program folder.
 bool installProgram(const TestCourse& course) {
     const QString binary = QStringLiteral(SPOKEN_APP_DIR) + "/vocadesk";
     if (!QFile::copy(binary, course.dir.filePath("vocadesk"))) return false;
+    if (!QFile::copy(QStringLiteral(SPOKEN_APP_DIR) + "/spoken-media.so",
+                     course.dir.filePath("spoken-media.so")))
+        return false;
     return QFile(course.dir.filePath("vocadesk"))
         .setPermissions(QFileDevice::ExeOwner | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
@@ -77,9 +81,7 @@ TEST(VocadeskRun, ClosedByItsMenuItWritesItsSettings) {
 
     TestCourse course;
     course.addBook(QStringLiteral("英语900句"), {"Greetings", "Weather"}, 3, false);
-    ASSERT_TRUE(QFile::copy(binary, course.dir.filePath("vocadesk")));
-    QFile(course.dir.filePath("vocadesk"))
-        .setPermissions(QFileDevice::ExeOwner | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(installProgram(course));
     // Repeat 0 keeps the run silent; fields 6 and 7 must come back untouched.
     const QString settings =
         QStringLiteral("1\\1\\1\\0\\2\\04\\ 7.5\\Weather\\0\\英语900句\\12615808\\16777215\\");

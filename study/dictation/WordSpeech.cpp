@@ -1,64 +1,34 @@
 #include "WordSpeech.h"
 
-#include "WavFile.h"
+#include "MediaBackend.h"
+#include "MediaLibrary.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
 
-#include <espeak-ng/speak_lib.h>
-
-#include <vector>
-
 namespace {
 
-class EspeakSynthesiser : public WordSynthesiser {
+// The speech of the sound module, asked for on the speech thread at the
+// first word (which waits there for the module, never the window).
+class ModuleSynthesiser : public WordSynthesiser {
 public:
-    ~EspeakSynthesiser() override {
-        if (rate_ > 0) espeak_Terminate();
-    }
-
     bool prepare() override {
-        if (rate_ > 0) return true;
-        if (failed_) return false;
-        rate_ = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
-        if (rate_ <= 0 || espeak_SetVoiceByName("en-us") != EE_OK) {
-            failed_ = true;
-            rate_ = 0;
-            return false;
+        if (!voice_ && !unavailable_) {
+            if (MediaBackend* backend = MediaLibrary::waitForBackend())
+                voice_ = backend->createSpeech();
+            unavailable_ = !voice_;
         }
-        espeak_SetSynthCallback(&EspeakSynthesiser::collect);
-        // A word heard alone is easier to catch a little slower than speech.
-        espeak_SetParameter(espeakRATE, 140, 0);
-        return true;
+        return voice_ && voice_->prepare();
     }
 
     bool synthesise(const QString& text, const QString& path) override {
-        if (!prepare()) return false;
-        std::vector<short> samples;
-        current_ = &samples;
-        const QByteArray utf8 = text.toUtf8();
-        espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
-                     espeakCHARS_UTF8, nullptr, nullptr);
-        espeak_Synchronize();
-        current_ = nullptr;
-        if (samples.empty()) return false;
-        WavFile::Pcm pcm;
-        pcm.sampleRate = rate_;
-        pcm.channels = 1;
-        pcm.samples = QByteArray(reinterpret_cast<const char*>(samples.data()),
-                                 qsizetype(samples.size() * sizeof(short)));
-        return WavFile::write(path, pcm);
+        return prepare() && voice_->synthesise(text, path);
     }
 
 private:
-    static int collect(short* wav, int count, espeak_EVENT*) {
-        if (wav && count > 0 && current_) current_->insert(current_->end(), wav, wav + count);
-        return 0;
-    }
-    static inline thread_local std::vector<short>* current_ = nullptr;
-    int rate_ = 0;
-    bool failed_ = false;
+    std::unique_ptr<SpeechVoice> voice_;
+    bool unavailable_ = false;
 };
 
 // Lives on the speech thread; its slots run there one after another.
@@ -85,7 +55,7 @@ private:
 } // namespace
 
 std::unique_ptr<WordSynthesiser> createEspeakSynthesiser() {
-    return std::make_unique<EspeakSynthesiser>();
+    return std::make_unique<ModuleSynthesiser>();
 }
 
 WordSpeech::WordSpeech(std::unique_ptr<WordSynthesiser> synthesiser, QObject* parent)

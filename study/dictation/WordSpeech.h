@@ -18,7 +18,8 @@ public:
     virtual bool synthesise(const QString& text, const QString& path) = 0;
 };
 
-// libespeak-ng, American English. Nothing is loaded until prepare().
+// Speech by the sound module (libespeak-ng, American English). Nothing is
+// loaded until prepare(), which runs on the speech thread.
 std::unique_ptr<WordSynthesiser> createEspeakSynthesiser();
 
 // The speech of clicked words, made off the GUI thread. The synthesiser

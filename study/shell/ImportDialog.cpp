@@ -2,6 +2,8 @@
 
 #include "BookCatalogue.h"
 #include "LessonChooser.h"
+#include "MediaBackend.h"
+#include "MediaLibrary.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -18,6 +20,18 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace {
+
+ImportResult moduleMissing() {
+    ImportResult result;
+    result.error = QStringLiteral("the sound module cannot be loaded (%1), so recordings cannot "
+                                  "be read")
+                       .arg(MediaLibrary::failure());
+    return result;
+}
+
+} // namespace
+
 ImportRunner::ImportRunner(QObject* parent) : QObject(parent) {}
 
 ImportRunner::~ImportRunner() {
@@ -28,16 +42,22 @@ ImportRunner::~ImportRunner() {
 void ImportRunner::start(const ImportRequest& request) {
     if (thread_) return;
     cancel_ = false;
+    // Decoding and speech live in the sound module; the worker waits for it
+    // (a moment, if the window has only just opened), the dialog does not.
+    MediaLibrary::load();
     thread_ = QThread::create([this, request] {
-        const ImportResult result = importLesson(
-            request,
-            [this](const QString& step, double fraction) {
-                const int percent = int(fraction * 100);
-                QMetaObject::invokeMethod(
-                    this, [this, step, percent] { emit progress(step, percent); },
-                    Qt::QueuedConnection);
-            },
-            &cancel_);
+        MediaBackend* backend = MediaLibrary::waitForBackend();
+        const ImportResult result =
+            backend ? backend->runImport(
+                          request,
+                          [this](const QString& step, double fraction) {
+                              const int percent = int(fraction * 100);
+                              QMetaObject::invokeMethod(
+                                  this, [this, step, percent] { emit progress(step, percent); },
+                                  Qt::QueuedConnection);
+                          },
+                          &cancel_)
+                    : moduleMissing();
         QMetaObject::invokeMethod(
             this,
             [this, result] {

@@ -1,8 +1,7 @@
-#include "AudioEngine.h"
 #include "Form1.h"
-#include "LessonAudioPlayer.h"
 #include "Mixer.h"
 #include "ProgramFolder.h"
+#include "StudyEnvironment.h"
 #include "Theme.h"
 
 #include <QApplication>
@@ -67,21 +66,11 @@ int main(int argc, char** argv) {
     Theme::apply(app);
     app.setStyleSheet(Theme::styleSheet());
 
-    Form1::Environment env;
-    env.folder = ProgramFolder::ofExecutable();
     // Every sound is a voice of the one output stream, which opens once the
-    // window is shown. The mixer outlives the window and its voices.
+    // window is shown (the sound module is loaded then, off the GUI thread).
+    // The mixer outlives the window and its voices.
     Mixer mixer;
-    env.output = &mixer;
-    env.engine = mixer.createVoice();
-    // The press and release clicks play on a voice of their own.
-    env.soundEngine = mixer.createVoice();
-    // The learner's recording plays on a voice of its own, beside the lesson.
-    env.recordingEngine = mixer.createVoice();
-    // A clicked word's recording plays on a voice of its own.
-    env.wordEngine = mixer.createVoice();
-    env.playerKind = LessonAudioPlayer::kindFor(env.engine.get());
-    Form1 form(std::move(env));
+    Form1 form(studyEnvironment(ProgramFolder::ofExecutable(), mixer));
     closeOnSignals(&form);
     form.startUp();
     QTimer::singleShot(0, [] { mainLoopRunning = true; });

@@ -9,6 +9,20 @@
 
 class Mixer;
 
+// What a sink asks of the mixer. Virtual, so that a sink built into the
+// sound module reaches the program's mixer through the object alone.
+class MixSource {
+public:
+    // Mixes the next `frames` frames into `out` (interleaved stereo). Called
+    // by the sink, on its thread.
+    virtual void render(float* out, int frames) = 0;
+    // There is no device, or it failed: the mixer tells the program once.
+    virtual void reportOutputUnavailable() = 0;
+
+protected:
+    ~MixSource() = default;
+};
+
 // Where the mix goes. A sink pulls frames from the mixer (Mixer::render) on a
 // thread of its own and tells how much of what it pulled has been heard.
 class FrameSink {
@@ -20,9 +34,11 @@ public:
     virtual int64_t framesHeard() const = 0;
 };
 
-// The sound device through one QAudioSink in pull mode, kept open for the
-// whole run. With no device, or one that fails or disappears, the mix goes
-// on into a clock (the mixer is told once).
+// The sound device through one QAudioSink, kept open for the whole run. With
+// no device, or one that fails or disappears, or without the sound module,
+// the mix goes on into a clock (the mixer is told once). The device is opened
+// by the sound module once it has been loaded; until then nothing is heard
+// and positions stay where they were asked to be.
 std::unique_ptr<FrameSink> createDeviceSink();
 
 // A clock that pulls frames at the mixer's rate into nothing.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MediaBackend.h"
+
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -113,3 +115,10 @@ struct MixVoice {
         startAt = 0;
     }
 };
+
+class Mixer;
+
+// A voice's decoding thread: the sound module's VoiceWorker once the module is
+// loaded; what is asked of it before then is kept and handed over.
+std::unique_ptr<VoiceDecoding> createVoiceDecoding(Mixer* mixer, MixVoice* voice,
+                                                   std::function<void(uint64_t)> failed);

@@ -41,7 +41,7 @@ private:
 // (createVoice()); the mixer adds the voices up into one sink. Nothing
 // starts before the first file is opened. Widget-free; lives on the GUI
 // thread, while render() runs on the sink's thread.
-class Mixer : public QObject {
+class Mixer : public QObject, public MixSource {
     Q_OBJECT
 public:
     static constexpr int kRate = 48000;
@@ -69,7 +69,7 @@ public:
 
     // Mixes the next `frames` frames into `out` (interleaved stereo). Called
     // by the sink, on its thread.
-    void render(float* out, int frames);
+    void render(float* out, int frames) override;
     // Frames rendered so far.
     int64_t framesRendered() const;
 
@@ -79,7 +79,7 @@ public:
 
     // Called by a device sink (any thread) when there is no device or it
     // failed: outputUnavailable() is emitted once, on the mixer's thread.
-    void reportOutputUnavailable();
+    void reportOutputUnavailable() override;
     // What a program tells the learner, once, on outputUnavailable(). The
     // sound goes on into a clock meanwhile, so nothing else changes.
     static QString unavailableTitle();

@@ -1,6 +1,5 @@
 #include "MixVoice.h"
 #include "Mixer.h"
-#include "VoiceWorker.h"
 
 #include <QFileInfo>
 #include <QMetaObject>
@@ -43,7 +42,7 @@ public:
         }
         mixer_->start();
         if (!worker_) {
-            worker_ = std::make_unique<VoiceWorker>(mixer_, &state_, [this](uint64_t generation) {
+            worker_ = createVoiceDecoding(mixer_, &state_, [this](uint64_t generation) {
                 QMetaObject::invokeMethod(
                     this, [this, generation] { failed(generation); }, Qt::QueuedConnection);
             });
@@ -223,7 +222,7 @@ private:
 
     Mixer* mixer_;
     MixVoice state_;
-    std::unique_ptr<VoiceWorker> worker_;
+    std::unique_ptr<VoiceDecoding> worker_;
     bool hasFile_ = false;
     bool wantPlay_ = false;
     bool atEnd_ = false;

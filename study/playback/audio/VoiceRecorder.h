@@ -28,8 +28,9 @@ public:
     virtual qint64 capturedUSecs() const { return -1; }
 };
 
-// The default microphone through Qt Multimedia; available() is false when
-// the system has no input device.
+// The default microphone (the sound module's, through Qt Multimedia);
+// available() is false before the module is loaded and when the system has
+// no input device.
 std::unique_ptr<VoiceSource> createMicrophoneSource(QObject* parent = nullptr);
 
 // Records the learner's voice to a WAV file and plays it back through an

@@ -110,7 +110,7 @@ TEST(CompareAfterRowPlayEndToEnd, StandardPronunciationPlaysTheShownSentenceNotT
                                          course.path("\\Sound\\" + course.book + "\\1.mp3")}),
               0);
     const QString program = course.dir.filePath("spoken");
-    ASSERT_TRUE(QFile::copy(SPOKEN_EXECUTABLE, program));
+    ASSERT_TRUE(installSpoken(program));
 
     // The same steps in this process, on a fake engine, give the places to
     // click and the sentence the compare panel then shows.

@@ -12,7 +12,7 @@ TEST(DictationEndToEnd, KeyboardDictationStarsTheLessonInTheResultsFile) {
     course.write("\\SETTING\\set.dat",
                  QString::fromUtf8("0\\1\\1\\1\\0\\1\\0\\1\\0\\新英语900句\\60\\"));
     const QString program = course.dir.filePath("spoken");
-    ASSERT_TRUE(QFile::copy(SPOKEN_EXECUTABLE, program));
+    ASSERT_TRUE(installSpoken(program));
 
     // The tab "听写测试" is the sixth: 4695 twips from the left, 90 down.
     // Each sentence: type it, Enter checks, Enter closes the result message

@@ -11,7 +11,7 @@ TEST(EndToEnd, KeysUnderXvfbThenCloseWritesTheSettings) {
     course.write("\\SETTING\\set.dat",
                  QString::fromUtf8("0\\1\\1\\2\\0\\1\\0\\1\\0\\新英语900句\\70\\"));
     const QString program = course.dir.filePath("spoken");
-    ASSERT_TRUE(QFile::copy(SPOKEN_EXECUTABLE, program));
+    ASSERT_TRUE(installSpoken(program));
 
     // Pick lesson 3 in the lesson list, step through it with PageDown/PageUp.
     // Lesson list rows are 22 pixels from 133 pixels down: row 3 is lesson 3.
@@ -43,7 +43,7 @@ TEST(EndToEnd, AStopSignalDuringAStartUpNoticeEndsAtOnceAndKeepsTheSettingsFile)
                  QString::fromUtf8("1\\0\\0\\3\\2\\1\\0\\0\\1\\新英语900句\\80\\"));
     const QByteArray stored = bytesOf(course.path("\\SETTING\\set.dat"));
     const QString program = course.dir.filePath("spoken");
-    ASSERT_TRUE(QFile::copy(SPOKEN_EXECUTABLE, program));
+    ASSERT_TRUE(installSpoken(program));
 
     const XvfbResult run =
         signalDuringNoticeUnderXvfb(program, QString::fromUtf8("提示"), QString(), 260);
@@ -61,7 +61,7 @@ TEST(EndToEnd, AStopSignalDuringANoticeAfterStartUpWritesWhatTheLearnerHad) {
     course.write("\\SETTING\\set.dat",
                  QString::fromUtf8("0\\0\\1\\3\\2\\1\\0\\0\\1\\新英语900句\\80\\"));
     const QString program = course.dir.filePath("spoken");
-    ASSERT_TRUE(QFile::copy(SPOKEN_EXECUTABLE, program));
+    ASSERT_TRUE(installSpoken(program));
 
     // Lesson list rows are 22 pixels from 133 pixels down: row 2 is lesson 2.
     const XvfbResult run =

@@ -1,8 +1,10 @@
 // The import dialog driven with clicks, and an import through the real study
-// window: the new lesson is selected and loaded.
+// window: the new lesson is selected and loaded. The import itself runs in
+// the sound module, loaded from the build's program folder.
 #include "ImportDialog.h"
 #include "LessonChooser.h"
 #include "Material.h"
+#include "MediaLibrary.h"
 #include "SentencePresenter.h"
 #include "TestCourse.h"
 
@@ -18,6 +20,10 @@
 #include <QTimer>
 
 namespace {
+
+// The import runs in the sound module, loaded as the program loads it.
+[[maybe_unused]] const bool modulePath =
+    (MediaLibrary::setModulePath(QStringLiteral(SPOKEN_MEDIA_MODULE)), true);
 
 // A recording of four sentences and its transcript, made once.
 struct Recording {

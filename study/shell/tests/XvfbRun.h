@@ -10,9 +10,19 @@
 // program gone) up to a generous deadline, and says what it was waiting for
 // when that deadline passes.
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
+
+// Puts the program and its sound module into `program`'s folder, as the build
+// puts them side by side in its program folder.
+inline bool installSpoken(const QString& program) {
+    const QString module = QFileInfo(program).dir().filePath(QStringLiteral("spoken-media.so"));
+    return QFile::copy(SPOKEN_EXECUTABLE, program) && QFile::copy(SPOKEN_MEDIA_MODULE, module);
+}
 
 inline bool haveXvfbTools() {
     return !QStandardPaths::findExecutable("xvfb-run").isEmpty() &&

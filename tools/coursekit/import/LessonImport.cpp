@@ -529,21 +529,6 @@ ImportResult Importer::run() {
 
 } // namespace
 
-QString bookNameFault(const QString& book) {
-    if (book.trimmed().isEmpty()) return QStringLiteral("the book name is empty");
-    bool control = false;
-    for (const QChar c : book)
-        control = control || c.category() == QChar::Other_Control;
-    if (book.contains(u'\\') || book.contains(u'/') || book.contains(QStringLiteral("..")) ||
-        book.contains(u'^') || control || !ProgramFolder::isSafeBookName(book))
-        return QStringLiteral("the book name \"%1\" cannot hold \"\\\", \"/\", \"..\", \"^\" or "
-                              "control characters")
-            .arg(book);
-    if (!Gbk::canEncode(book))
-        return QStringLiteral("the book name \"%1\" holds characters GBK cannot store").arg(book);
-    return {};
-}
-
 ImportResult importLesson(const ImportRequest& request, const ImportProgress& progress,
                           const std::atomic<bool>* cancel) {
     Importer importer(request, progress, cancel);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MediaBackend.h"
+
 #include <QString>
 
 #include <chrono>
@@ -18,7 +20,7 @@ struct MixVoice;
 // seconds ahead of what has been rendered. Commands return at once; each
 // carries the generation its sound is tagged with, so sound for an older
 // seek never plays.
-class VoiceWorker {
+class VoiceWorker : public VoiceDecoding {
 public:
     // How far ahead of the mix the worker decodes.
     static constexpr double kAheadSeconds = 2.0;
@@ -26,20 +28,20 @@ public:
     // `failed` is called on the worker's thread when the file cannot be
     // opened or holds no sound (with the generation of the command).
     VoiceWorker(Mixer* mixer, MixVoice* voice, std::function<void(uint64_t)> failed);
-    ~VoiceWorker();
+    ~VoiceWorker() override;
 
-    void open(const QString& path, uint64_t generation, double fromFrame, double rate);
-    // `fence`: the source frame the sound of this generation stops at.
-    // `midSound`: the new sound continues one heard up to `fromFrame` (a
-    // rate change), so the stretcher starts on the sound before it; a seek
-    // to a sentence starts it on silence, so nothing before Start is heard.
+    void open(const QString& path, uint64_t generation, double fromFrame, double rate) override;
+    // A seek to a sentence starts the stretcher on silence, so nothing
+    // before Start is heard; a rate change (`midSound`) starts it on the
+    // sound before, so the sound goes on unbroken.
     void seek(uint64_t generation, double fromFrame, double rate,
-              double fence = std::numeric_limits<double>::infinity(), bool midSound = false);
-    // The voice's end fence for `generation` (set right after its seek). The
-    // stretcher is given nothing at or past it, so at a rate other than 1 no
-    // sound of the next sentence is smeared into the end of this one.
-    void setFence(uint64_t generation, double fence);
-    void close();
+              double fence = std::numeric_limits<double>::infinity(),
+              bool midSound = false) override;
+    // The stretcher is given nothing at or past the fence, so at a rate
+    // other than 1 no sound of the next sentence is smeared into the end of
+    // this one.
+    void setFence(uint64_t generation, double fence) override;
+    void close() override;
 
 private:
     struct Command {

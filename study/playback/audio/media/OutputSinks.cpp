@@ -1,3 +1,4 @@
+#include "ClockPuller.h"
 #include "FrameSink.h"
 #include "Mixer.h"
 
@@ -22,8 +23,6 @@
 
 namespace {
 
-constexpr int kBlock = 512; // frames rendered at a time
-
 // The sound-server client's own thread carries every block to the server;
 // a busy machine delays it like any other thread, and the stream runs dry.
 // Where the system grants it, it gets the output thread's real-time
@@ -45,62 +44,6 @@ int64_t steadyNs() {
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
-
-// Pulls frames at the mixer's rate by the wall clock, into nothing.
-class ClockPuller {
-public:
-    // Adds what it pulls to `counter`.
-    ClockPuller(Mixer* mixer, std::atomic<int64_t>* counter)
-        : mixer_(mixer), counter_(counter), thread_([this] { run(); }) {}
-    ~ClockPuller() {
-        {
-            std::lock_guard lock(mutex_);
-            quit_ = true;
-        }
-        wake_.notify_one();
-        thread_.join();
-    }
-
-private:
-    void run() {
-        std::vector<float> scratch(size_t(kBlock) * Mixer::kChannels);
-        int64_t pulled = 0;
-        const auto begin = std::chrono::steady_clock::now();
-        std::unique_lock lock(mutex_);
-        while (!quit_) {
-            lock.unlock();
-            const auto since = std::chrono::steady_clock::now() - begin;
-            const int64_t due =
-                std::chrono::duration_cast<std::chrono::microseconds>(since).count() *
-                Mixer::kRate / 1000000;
-            while (pulled < due) {
-                const int n = int(std::min<int64_t>(kBlock, due - pulled));
-                mixer_->render(scratch.data(), n);
-                pulled += n;
-                counter_->fetch_add(n);
-            }
-            lock.lock();
-            wake_.wait_for(lock, std::chrono::milliseconds(5), [this] { return quit_; });
-        }
-    }
-
-    Mixer* mixer_;
-    std::atomic<int64_t>* counter_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool quit_ = false;
-    std::thread thread_;
-};
-
-class ClockSink : public FrameSink {
-public:
-    void start(Mixer* mixer) override { clock_ = std::make_unique<ClockPuller>(mixer, &pulled_); }
-    int64_t framesHeard() const override { return pulled_.load(); }
-
-private:
-    std::atomic<int64_t> pulled_{0};
-    std::unique_ptr<ClockPuller> clock_;
-};
 
 // Lives on the output thread: opens the device once, keeps it open, and
 // falls back to the clock when there is none or it fails.
@@ -283,10 +226,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<FrameSink> createDeviceSink() {
+std::unique_ptr<FrameSink> createSoundDeviceSink() {
     return std::make_unique<DeviceSink>();
-}
-
-std::unique_ptr<FrameSink> createClockSink() {
-    return std::make_unique<ClockSink>();
 }
