@@ -1,5 +1,6 @@
 #include "HeardPlays.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -10,6 +11,41 @@ struct Gap {
     qint64 first, last; // quiet samples first..last
     qint64 length() const { return last - first + 1; }
 };
+// Where a burst's sound dips to under half its usual level for the longest
+// stretch (away from its edges): a silent marker that a stretcher has
+// smeared into a dip. Returns the dip's centre, or -1.
+double dipCentre(const QVector<qint16>& samples, qint64 onset, qint64 offset) {
+    constexpr qint64 kWindow = 44; // 1 ms at 44.1 kHz
+    constexpr qint64 kEdge = 30;   // windows at each end that are not looked at
+    QVector<int> level;
+    for (qint64 w = onset; w + kWindow <= offset; w += kWindow) {
+        int peak = 0;
+        for (qint64 i = w; i < w + kWindow; ++i)
+            peak = std::max(peak, std::abs(int(samples[i])));
+        level << peak;
+    }
+    if (level.size() < 3 * kEdge) return -1;
+    QVector<int> sorted = level;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const int half = sorted[sorted.size() / 2] / 2;
+    qint64 bestFirst = -1, bestLength = 0;
+    for (qint64 w = kEdge; w < level.size() - kEdge;) {
+        if (level[w] >= half) {
+            ++w;
+            continue;
+        }
+        const qint64 first = w;
+        while (w < level.size() - kEdge && level[w] < half)
+            ++w;
+        if (w - first > bestLength) {
+            bestFirst = first;
+            bestLength = w - first;
+        }
+    }
+    if (bestFirst < 0) return -1;
+    return double(onset) + (double(bestFirst) + double(bestLength) / 2.0) * double(kWindow);
+}
+
 } // namespace
 
 QVector<Burst> find(const QVector<qint16>& samples, const Options& options) {
@@ -51,6 +87,8 @@ QVector<Burst> find(const QVector<qint16>& samples, const Options& options) {
                 b.blip = true;
             }
         }
+        if (markerAt < 0 && options.smearedMarkers)
+            b.marker = dipCentre(samples, b.onset, b.offset);
         bursts << b;
         i = last + 1;
     }

@@ -21,6 +21,9 @@ struct Options {
     qint64 minGap = 176;      // 4 ms: shorter quiet runs are the tone's own zero crossings
     qint64 maxGap = 1764;     // 40 ms
     qint64 markerLength = 441;
+    // At a rate other than 1 the stretcher smears the silent marker into a
+    // dip of the level; without a silent gap, the dip's centre is taken.
+    bool smearedMarkers = false;
 };
 
 QVector<Burst> find(const QVector<qint16>& samples, const Options& options = {});

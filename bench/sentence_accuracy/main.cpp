@@ -50,7 +50,7 @@ struct Stats {
 struct FormatResult {
     QString format;
     int plays = 0, heard = 0, blips = 0;
-    Stats start, leak, silence;
+    Stats start, leak, silence, length;
     QString error;
 };
 
@@ -76,6 +76,7 @@ void analyse(FormatResult& r, const QString& raw, const ToneLesson& lesson,
     HeardPlays::Options options;
     options.markerLength = qint64(options.markerLength / rate);
     options.maxGap = qint64(options.maxGap / rate);
+    options.smearedMarkers = rate != 1.0;
     const auto bursts = HeardPlays::find(readRaw(raw), options);
     r.plays = int(chosen.size()) * repeats;
     r.heard = int(bursts.size());
@@ -88,6 +89,8 @@ void analyse(FormatResult& r, const QString& raw, const ToneLesson& lesson,
     for (int k = 0; k < bursts.size(); ++k) {
         const auto& s = lesson.sentences[chosen[k / repeats]];
         const auto& b = bursts[k];
+        // Heard length against (End - Start) / rate: needs no marker.
+        r.length.add((double(b.offset + 1 - b.sustained) - double(s.end - s.start) / rate) / ms);
         if (b.marker < 0) {
             r.error += QString(" play %1 without marker").arg(k + 1);
             continue;
@@ -298,6 +301,7 @@ int main(int argc, char** argv) {
         std::printf("  start offset  %s\n", qPrintable(r.start.line()));
         std::printf("  leak after End%s\n", qPrintable(r.leak.line()));
         std::printf("  silence error %s\n", qPrintable(r.silence.line()));
+        std::printf("  length error  %s\n", qPrintable(r.length.line()));
         if (format != "paplay") {
             std::printf("  engine: %.1f ms not decoded in time, device buffer ran dry %lld times\n",
                         mixer.starvedFrames.exchange(0) * 1000.0 / Mixer::kRate,

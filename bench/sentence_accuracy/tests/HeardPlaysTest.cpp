@@ -52,6 +52,26 @@ TEST(HeardPlays, ABreakRightAfterTheStartIsABlipNotTheMarker) {
     EXPECT_NEAR(bursts[0].marker, 5000 + 90 + 930 + 20000 + 220, 3);
 }
 
+TEST(HeardPlays, ASmearedMarkerIsFoundAsTheCentreOfADip) {
+    QVector<qint16> rec;
+    quiet(rec, 5000);
+    tone(rec, 20000);
+    // The marker filled in: the level sinks to a quarter and back, never
+    // quite to silence, over 20 ms.
+    for (int i = 0; i < 882; ++i) {
+        const double depth = 0.25 + 0.75 * std::abs(i - 441) / 441.0;
+        rec << qint16(10000 * depth * std::sin(2 * M_PI * 440 * i / 44100.0));
+    }
+    tone(rec, 20000);
+    quiet(rec, 5000);
+    HeardPlays::Options options;
+    EXPECT_LT(HeardPlays::find(rec, options)[0].marker, 0) << "no silent gap";
+    options.smearedMarkers = true;
+    const auto bursts = HeardPlays::find(rec, options);
+    ASSERT_EQ(bursts.size(), 1);
+    EXPECT_NEAR(bursts[0].marker, 5000 + 20000 + 441, 30);
+}
+
 TEST(HeardPlays, MeasuresAgainstTheLesson) {
     // Heard 100 samples before the marker that sits 150 after Start:
     // 50 samples clipped; heard 70 after the marker that sits 60 before End:

@@ -122,20 +122,21 @@ void VoiceWorker::run() {
         std::lock_guard lock(mixer_->mutex_);
         return voice_->generation == generation ? voice_->queuedFrames() : ahead;
     };
-    // When the sound asked for by the last seek was asked for; its first
-    // chunk tells the voice how long a start takes to decode.
+    // When the sound of the last seek was asked for: the time until enough
+    // of it is decoded to begin tells the voice how long a start takes.
     std::chrono::steady_clock::time_point askedAt{};
     bool firstChunk = false;
     auto push = [&](MixChunk chunk) {
         std::lock_guard lock(mixer_->mutex_);
         if (voice_->generation == chunk.generation || voice_->spliceFrom == chunk.generation) {
-            if (firstChunk && !chunk.end) {
+            voice_->queue.push_back(std::move(chunk));
+            // The sound can begin once this much is there.
+            if (firstChunk && voice_->hasDecoded(MixVoice::kBeginFrames)) {
                 firstChunk = false;
                 voice_->startLag =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - askedAt)
                         .count();
             }
-            voice_->queue.push_back(std::move(chunk));
         }
     };
     auto finish = [&] {
