@@ -49,17 +49,7 @@ int64_t steadyNs() {
 // falls back to the clock when there is none or it fails.
 class DeviceOutput : public QObject {
 public:
-    // The stream is kept this far ahead of what is heard: short enough that
-    // a click is heard at once, long enough for a quiet machine.
-    static constexpr int kLeadMs = 40;
-    // On a busy machine the sound server may take a whole lead at once.
-    // When the stream is found this low, the lead grows by a step, up to
-    // the stream's buffer, and it comes back down a step at a time once
-    // the machine has been quiet for a while.
-    static constexpr int kLowWaterMs = 12;
-    static constexpr int kLeadStepMs = 20;
-    static constexpr int kBufferMs = 200;
-    static constexpr int kQuietMs = 60000;
+    static constexpr int kBufferMs = 40;
     static constexpr int kFeedMs = 5;
 
     // What has been heard, as measured at a moment on the steady clock.
@@ -109,15 +99,9 @@ public:
 
     void feed() {
         if (!sink_ || onClock_->load()) return;
-        const int room = int(sink_->bytesFree() / bytesPerFrame_);
-        const int bufferFrames = int(sink_->bufferSize() / bytesPerFrame_);
-        const int heldFrames = std::max(0, bufferFrames - room);
-        adaptLead(heldFrames);
-        // The server starts a stream (and restarts one that ran dry) only
-        // once its whole buffer is there: silence goes first then.
-        const bool prime = !primed_ || heldFrames == 0;
-        primed_ = true;
-        const int frames = prime ? room : std::clamp(leadFrames_ - heldFrames, 0, room);
+        const int frames = int(sink_->bytesFree() / bytesPerFrame_);
+        if (frames * bytesPerFrame_ >= sink_->bufferSize() && fedOnce_) ++mixer_->deviceRanDry;
+        fedOnce_ = true;
         if (frames > 0) {
             mix_.resize(size_t(frames) * Mixer::kChannels);
             mixer_->render(mix_.data(), frames);
@@ -140,25 +124,6 @@ public:
     }
 
 private:
-    void adaptLead(int heldFrames) {
-        const int64_t now = steadyNs();
-        if (!fedOnce_) {
-            fedOnce_ = true;
-            quietSince_ = now;
-            return;
-        }
-        if (heldFrames == 0) ++mixer_->deviceRanDry;
-        const int step = Mixer::kRate * kLeadStepMs / 1000;
-        if (heldFrames < Mixer::kRate * kLowWaterMs / 1000) {
-            leadFrames_ = std::min(leadFrames_ + step, Mixer::kRate * kBufferMs / 1000);
-            quietSince_ = now;
-        } else if (leadFrames_ > Mixer::kRate * kLeadMs / 1000 &&
-                   now - quietSince_ > int64_t(kQuietMs) * 1000000) {
-            leadFrames_ = std::max(leadFrames_ - step, Mixer::kRate * kLeadMs / 1000);
-            quietSince_ = now;
-        }
-    }
-
     void fallBack() {
         if (onClock_->exchange(true)) return;
         if (sink_) {
@@ -177,9 +142,6 @@ private:
     QIODevice* io_ = nullptr;
     bool float_ = true;
     bool fedOnce_ = false;
-    bool primed_ = false;
-    int leadFrames_ = Mixer::kRate * kLeadMs / 1000;
-    int64_t quietSince_ = 0;
     std::vector<float> mix_;
     std::vector<qint16> pcm16_;
     int bytesPerFrame_ = 8;
