@@ -45,9 +45,11 @@ public:
         play();
     }
     // How long ago the learner heard the sound stop at the end fence, in
-    // seconds; 0 while it has not. The end watch polls and notices late;
-    // the pause that follows is meant from the moment the sound stopped.
-    virtual double sinceFenceHeard() const { return 0; }
+    // seconds; negative when it has not stopped there (no fence, the end of
+    // the file, an engine that cannot tell). The end watch polls and
+    // notices late; the pause that follows is meant from the moment the
+    // sound stopped.
+    virtual double sinceFenceHeard() const { return -1; }
     // Seconds from a play() now until its first sample is heard: what the
     // output still holds plus the time the last seek took to decode.
     virtual double startDelay() const { return 0; }

@@ -70,9 +70,9 @@ public:
     QString file;
     double pos = 0;
     double rate = 1.0;
-    double fence = -1;     // -1: never set
-    double playAfter = -1; // the pause of the last playAfterFence; -1: none
-    double fenceHeardAgo = 0;
+    double fence = -1;         // -1: never set
+    double playAfter = -1;     // the pause of the last playAfterFence; -1: none
+    double fenceHeardAgo = -1; // no stop at a fence
     double delay = 0;
     int volume = 100;
     bool playing = false;

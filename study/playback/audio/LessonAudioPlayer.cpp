@@ -85,7 +85,10 @@ void LessonAudioPlayer::SetSoundRate() {
 
 int LessonAudioPlayer::pauseLeadMs() const {
     if (!engine_) return 0;
-    const double lead = engine_->sinceFenceHeard() + engine_->startDelay();
-    if (lead <= 0) return 0; // an engine that cannot tell
+    // Only a stop at the fence can be placed after: without one the next
+    // play starts when asked, and the pause runs in full.
+    const double since = engine_->sinceFenceHeard();
+    if (since < 0) return 0;
+    const double lead = since + engine_->startDelay();
     return int(std::lround(std::min(lead + kPauseMarginSeconds, 1.0) * 1000.0));
 }

@@ -157,7 +157,8 @@ public:
     double sinceFenceHeard() const override {
         const int64_t heard = mixer_->sink()->framesHeard();
         std::lock_guard lock(mixer_->mutex_);
-        if (state_.fenceHitAt < 0 || heard < state_.fenceHitAt) return 0;
+        if (state_.fenceHitAt < 0) return -1;
+        if (heard < state_.fenceHitAt) return 0;
         return double(heard - state_.fenceHitAt) / Mixer::kRate;
     }
 

@@ -87,6 +87,13 @@ TEST_F(CycleTest, ThePauseIsHeardFromTheStopOnEndToTheNextSound) {
     rig.engine.fenceHeardAgo = 0.9;
     reachEnd();
     EXPECT_EQ(rig.cycle()->pauseTimer()->interval(), 0);
+
+    // Without a stop at the fence (the file ended first) nothing places the
+    // next play: the pause runs in full.
+    rig.cycle()->PauseTimer_Timer();
+    rig.engine.fenceHeardAgo = -1;
+    reachEnd();
+    EXPECT_EQ(rig.cycle()->pauseTimer()->interval(), 510);
 }
 
 TEST_F(CycleTest, StopDuringThePauseLeavesTheRepeatsRunning) {

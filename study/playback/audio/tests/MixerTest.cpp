@@ -161,7 +161,7 @@ TEST_F(MixerTest, APlayAfterAPauseIsHeardThatLongAfterTheStopOnEnd) {
     voice->seek(0.5);
     voice->setEndFence(0.75);
     voice->playAfterFence(0.2);
-    EXPECT_DOUBLE_EQ(voice->sinceFenceHeard(), 0) << "a seek forgets the stop";
+    EXPECT_LT(voice->sinceFenceHeard(), 0) << "a seek forgets the stop";
     const int first = stop + int(0.2 * kRate) - (stop + 2400);
     const std::vector<float> mix = pull(first + 1000);
     for (int i = 0; i < first; ++i)
