@@ -182,7 +182,9 @@ void Form1::stackPanels() {
         line->raise();
 
     // Roles are set after some widgets measured themselves: style them anew.
+    // The others are styled for the first time when the window is shown.
     for (auto* w : findChildren<QWidget*>()) {
+        if (!w->testAttribute(Qt::WA_WState_Polished)) continue;
         if (!w->property("role").isValid() && !w->property("strip").isValid() &&
             !w->property("accent").isValid())
             continue;
