@@ -394,11 +394,14 @@ TEST(DictationWindow, WordClickedBeforeTheDictionaryIsReadShowsItsEntry) {
     course.write("\\Lib.dll", kDictionary);
     StudyWindow w(course);
     EXPECT_EQ(w.form->dictation()->dictionary(), nullptr);
+    // The word panel's controls come with the first click.
+    EXPECT_EQ(w.named<QLabel>("WordEnglishTextLabel"), nullptr);
     QLabel* word = w.wordLabel("sentence");
     ASSERT_NE(word, nullptr);
     QTest::mouseClick(word, Qt::LeftButton, {}, QPoint(3, 3));
     WordPanel* panel = w.form->dictation()->wordPanel();
     EXPECT_TRUE(panel->panel()->isVisible());
+    EXPECT_EQ(w.named<QLabel>("WordEnglishTextLabel"), panel->headwordLabel());
     EXPECT_EQ(panel->phoneticLabel()->text(), QString::fromUtf8("'sentens"));
     EXPECT_EQ(panel->meaningLabel()->text(), QString::fromUtf8("n. 句子；判决\r\n"));
     // The read that the first paint asks for later finds it done.
