@@ -4,8 +4,10 @@
 #include <QChar>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -108,11 +110,144 @@ bool userDefinedBytes(char16_t c, QByteArray& out) {
 
 namespace Gbk {
 
+// Code page 936 decoded through a table of what iconv makes of every byte
+// pair, read from iconv once per process (a few hundred calls, well under a
+// millisecond). Decoding call by call costs iconv's set-up per run of
+// non-ASCII bytes, and a dictionary is many thousands of short runs.
+class Cp936Table {
+public:
+    // Null when the system has no CP936 converter.
+    static const Cp936Table* instance() {
+        static const std::unique_ptr<Cp936Table> table = build();
+        return table.get();
+    }
+
+    // The character of a lead byte 0x81..0xFE and its trail byte, or 0 when
+    // iconv rejects the pair.
+    char16_t pair(unsigned char lead, unsigned char trail) const {
+        return pairs_[size_t(lead - 0x80) * 256 + trail];
+    }
+    // The character of a byte that stands alone (0x80), or 0.
+    char16_t single(unsigned char byte) const { return byte == 0x80 ? single80_ : 0; }
+
+private:
+    static std::unique_ptr<Cp936Table> build() {
+        const iconv_t cd = iconv_open("UTF-16LE", "CP936");
+        if (cd == kNoConverter) return nullptr;
+        auto table = std::make_unique<Cp936Table>();
+        bool sound = true;
+        for (int lead = 0x81; lead <= 0xFE && sound; ++lead)
+            sound = table->readRow(cd, (unsigned char)lead);
+        if (sound) sound = table->readSingle(cd);
+        iconv_close(cd);
+        return sound ? std::move(table) : nullptr;
+    }
+
+    // Every trail byte 0x40..0xFE (but 0x7F) after `lead`, in one buffer; a
+    // rejected pair is skipped and the rest converted on. False when iconv
+    // does not take the pairs one character each, as code page 936 does.
+    bool readRow(iconv_t cd, unsigned char lead) {
+        char bytes[2 * 190];
+        int n = 0;
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            if (trail == 0x7F) continue;
+            bytes[n++] = char(lead);
+            bytes[n++] = char(trail);
+        }
+        char* in = bytes;
+        size_t inLeft = size_t(n);
+        while (inLeft > 0) {
+            char16_t units[190];
+            char* out = reinterpret_cast<char*>(units);
+            size_t outLeft = sizeof units;
+            char* const start = in;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            const size_t rc = iconv(cd, &in, &inLeft, &out, &outLeft);
+            const size_t consumed = size_t(in - start);
+            const size_t produced = (sizeof units - outLeft) / 2;
+            if (consumed % 2 != 0 || produced != consumed / 2) return false;
+            for (size_t k = 0; k < produced; ++k)
+                pairs_[size_t(lead - 0x80) * 256 + (unsigned char)start[2 * k + 1]] = units[k];
+            if (rc == size_t(-1)) {
+                if (inLeft < 2 || errno == E2BIG) return false;
+                in += 2; // a pair iconv rejects: left at 0
+                inLeft -= 2;
+            }
+        }
+        return true;
+    }
+
+    // Only 0x80 may stand alone; every other byte above ASCII must start a
+    // pair, or the table would not describe what iconv does.
+    bool readSingle(iconv_t cd) {
+        for (int byte = 0x80; byte <= 0xFF; ++byte) {
+            // A space is no trail byte: the byte stands alone or is rejected.
+            char bytes[2] = {char(byte), ' '};
+            char* in = bytes;
+            size_t inLeft = 2;
+            char16_t units[4];
+            char* out = reinterpret_cast<char*>(units);
+            size_t outLeft = sizeof units;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            const size_t rc = iconv(cd, &in, &inLeft, &out, &outLeft);
+            const size_t produced = (sizeof units - outLeft) / 2;
+            if (rc != size_t(-1)) {
+                if (byte != 0x80 || produced != 2 || units[1] != u' ' || units[0] == 0)
+                    return false;
+                single80_ = units[0];
+            } else if (in != bytes) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::array<char16_t, 128 * 256> pairs_{};
+    char16_t single80_ = 0;
+};
+
 Decoder::Decoder(int codePage) : codePage_(codePage), cd_(kNoConverter) {
     if (codePage == 65001) return;
     const QByteArray name = "CP" + QByteArray::number(codePage);
+    if (codePage == 936 && (table_ = Cp936Table::instance())) return;
     cd_ = converter("UTF-16LE", name.constData());
     if (cd_ == kNoConverter && codePage != 1252) fallback_ = new Decoder(1252);
+}
+
+// The same result as the converter would give, from the table.
+void Decoder::decodeByTable(const char* bytes, qsizetype size, QString& out) {
+    const Cp936Table* table = table_;
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes);
+    qsizetype i = 0;
+    while (i < size) {
+        if (in[i] < 0x80) {
+            qsizetype run = i + 1;
+            while (run < size && in[run] < 0x80)
+                ++run;
+            out.append(QLatin1StringView(bytes + i, run - i));
+            i = run;
+            continue;
+        }
+        if (const char16_t c = table->single(in[i])) {
+            out.append(QChar(c));
+            ++i;
+            continue;
+        }
+        if (i + 1 < size) {
+            char16_t c = 0;
+            if (in[i] >= 0x81 && in[i] <= 0xFE) c = table->pair(in[i], in[i + 1]);
+            if (!c) c = userDefinedChar(in[i], in[i + 1]);
+            if (c) {
+                out.append(QChar(c));
+                i += 2;
+                continue;
+            }
+        }
+        // An invalid or truncated sequence: one replacement character for its
+        // first byte, then on with the next byte.
+        out.append(QChar::ReplacementCharacter);
+        ++i;
+    }
 }
 
 Decoder::~Decoder() {
@@ -123,6 +258,10 @@ void Decoder::decodeAppend(const char* bytes, qsizetype size, QString& out) {
     if (size <= 0) return;
     if (codePage_ == 65001) {
         out.append(QString::fromUtf8(bytes, size));
+        return;
+    }
+    if (table_) {
+        decodeByTable(bytes, size, out);
         return;
     }
     if (fallback_) {

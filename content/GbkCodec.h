@@ -9,6 +9,8 @@
 #include <iconv.h>
 
 namespace Gbk {
+class Cp936Table;
+
 // Decodes bytes in a Windows code page (936, 1252, 65001 ...). Unknown code
 // pages read as 1252. Invalid sequences become U+FFFD.
 QString decodeCodePage(const QByteArray& bytes, int codePage);
@@ -25,9 +27,12 @@ public:
     void decodeAppend(const char* bytes, qsizetype size, QString& out);
 
 private:
+    void decodeByTable(const char* bytes, qsizetype size, QString& out);
+
     int codePage_;
     iconv_t cd_;
-    Decoder* fallback_ = nullptr; // 1252 (or Latin-1) when the code page is unknown
+    const Cp936Table* table_ = nullptr; // code page 936 by table, when there is one
+    Decoder* fallback_ = nullptr;       // 1252 (or Latin-1) when the code page is unknown
 };
 
 // Encodes one character at a time, keeping its two iconv descriptors open.

@@ -3,6 +3,7 @@
 // with the plain linear search over the same synthetic dictionary, and the
 // index's build time and size.
 #include "Dictionary.h"
+#include "TextFileStore.h"
 
 #include <QString>
 #include <QStringList>
@@ -83,7 +84,6 @@ void BM_ClickIndexed(benchmark::State& state) {
 void BM_ClickLinear(benchmark::State& state) {
     BM_Click(state, SearchMode::Linear);
 }
-
 void BM_BuildIndex(benchmark::State& state) {
     for (auto _ : state) {
         Dictionary d(fixture().text);
@@ -92,6 +92,15 @@ void BM_BuildIndex(benchmark::State& state) {
         state.counters["entries"] = double(d.indexedEntries());
     }
     state.counters["text_GBK_MB"] = double(fixture().gbkBytes) / (1024.0 * 1024.0);
+}
+
+// The dictionary as the program reads it at start: the stored RTF document
+// decoded from GBK into the text the word panel searches.
+void BM_ReadStoredDictionary(benchmark::State& state) {
+    static const QByteArray stored = TextFileStore::toRtf(fixture().text);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TextFileStore::fromRtf(stored));
+    state.counters["stored_MB"] = double(stored.size()) / (1024.0 * 1024.0);
 }
 
 // Every click word, every sampled headword and its fallback candidates must
@@ -128,6 +137,7 @@ bool checkAgreement() {
 BENCHMARK(BM_ClickIndexed)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClickLinear)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildIndex)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReadStoredDictionary)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void reportCoverage(int argc, char** argv); // CoverageBench.cpp
 

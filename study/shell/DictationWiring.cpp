@@ -61,11 +61,9 @@ DictationWiring::DictationWiring(DictationParts parts, QObject* parent)
                          wordTemplate->height());
     panels->Picture12->installEventFilter(this);
 
-    panel_ = new WordPanel(panels->WordPicture, nullptr, wordPlayer_, parts_.folder, this);
-    panel_->frame()->setStyleSheet(
-        QStringLiteral("QFrame#WordShape { border: 1px solid #9fb3b6; background: transparent; }"));
-    if (Launcher* launcher = parts_.launcher)
-        panel_->setUrlOpener([launcher](const QUrl& url) { launcher->openUrl(url); });
+    // The word panel is built at the first word clicked (wordPanel()): its
+    // fonts alone cost more than a word strip, and the first frame does not
+    // show it.
 
     progress_ =
         new DictationProgress({panels->Frame21, panels->Label33, panels->Label7_36, panels->Label34,
@@ -107,7 +105,7 @@ DictationWiring::DictationWiring(DictationParts parts, QObject* parent)
     connect(strip_, &WordStrip::wordClicked, this,
             [this](const QString& word, const QPoint& globalPos) {
                 ensureDictionary();
-                panel_->openForWord(word, globalPos);
+                wordPanel()->openForWord(word, globalPos);
             });
     connect(controller_, &DictationController::playSentenceRequested, session,
             &StudySession::PlaySentence);
@@ -140,7 +138,18 @@ void DictationWiring::ensureDictionary() {
     if (dictionary_ || !parts_.dictionaryText) return;
     dictionary_ = std::make_unique<Dictionary>(parts_.dictionaryText());
     dictionary_->startIndexing();
-    panel_->setDictionary(dictionary_.get());
+    if (panel_) panel_->setDictionary(dictionary_.get());
+}
+
+WordPanel* DictationWiring::wordPanel() {
+    if (panel_) return panel_;
+    panel_ = new WordPanel(parts_.panels->WordPicture, dictionary_.get(), wordPlayer_,
+                           parts_.folder, this);
+    panel_->frame()->setStyleSheet(
+        QStringLiteral("QFrame#WordShape { border: 1px solid #9fb3b6; background: transparent; }"));
+    if (Launcher* launcher = parts_.launcher)
+        panel_->setUrlOpener([launcher](const QUrl& url) { launcher->openUrl(url); });
+    return panel_;
 }
 
 void DictationWiring::sentencePresented() {
@@ -180,7 +189,11 @@ bool DictationWiring::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     // A click on the strip beside the words closes the word panel.
-    if (watched == parts_.panels->Picture12 && event->type() == QEvent::MouseButtonPress)
-        panel_->hidePanel();
+    if (watched == parts_.panels->Picture12 && event->type() == QEvent::MouseButtonPress) {
+        if (panel_)
+            panel_->hidePanel();
+        else
+            parts_.panels->WordPicture->hide();
+    }
     return QObject::eventFilter(watched, event);
 }

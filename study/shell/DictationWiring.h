@@ -56,7 +56,8 @@ public:
     ~DictationWiring() override;
 
     WordStrip* wordStrip() const { return strip_; }
-    WordPanel* wordPanel() const { return panel_; }
+    // Built at the first call: the first word clicked.
+    WordPanel* wordPanel();
     WordPlayer* wordPlayer() const { return wordPlayer_; }
     DictationController* controller() const { return controller_; }
     DictationProgress* progress() const { return progress_; }

@@ -182,7 +182,9 @@ void Form1::stackPanels() {
         line->raise();
 
     // Roles are set after some widgets measured themselves: style them anew.
+    // The others are styled for the first time when the window is shown.
     for (auto* w : findChildren<QWidget*>()) {
+        if (!w->testAttribute(Qt::WA_WState_Polished)) continue;
         if (!w->property("role").isValid() && !w->property("strip").isValid() &&
             !w->property("accent").isValid())
             continue;
@@ -272,14 +274,11 @@ void Form1::startUp() {
     const int dpi = logicalDpi_ ? logicalDpi_() : logicalDpiX();
     if (dpi != 96) notifier_->message(nullptr, dpiMessage());
 
-    // 4. Phrase list and dictionary, kept whole for the word panel.
+    // 4. Phrase list and dictionary, kept whole for the word panel. The
+    // dictionary is large and nothing in the first frame shows it: it is read
+    // once the window has been painted (paintEvent), or at once when asked for
+    // before that.
     if (auto text = TextFileStore::Load(folder_.phraseListPath())) WordGroupText = *text;
-    dictionary_ =
-        std::async(std::launch::async, [this, path = folder_.dictionaryPath()] {
-            QString text = TextFileStore::Load(path).value_or(QString());
-            QMetaObject::invokeMethod(this, &Form1::dictionaryReady, Qt::QueuedConnection);
-            return text;
-        }).share();
 
     // 7. Launch counter.
     tip_->countLaunch(folder_);
@@ -339,9 +338,19 @@ void Form1::applyDisplayChoices(const StudySettings* settings) {
     if (settings) panels_->Combo5->setEditText(settings->passMark());
 }
 
-const QString& Form1::DictionaryText() const {
-    static const QString none;
-    return dictionary_.valid() ? dictionary_.get() : none;
+void Form1::readDictionary() {
+    if (dictionary_.valid()) return;
+    dictionary_ =
+        std::async(std::launch::async, [this, path = folder_.dictionaryPath()] {
+            QString text = TextFileStore::Load(path).value_or(QString());
+            QMetaObject::invokeMethod(this, &Form1::dictionaryReady, Qt::QueuedConnection);
+            return text;
+        }).share();
+}
+
+const QString& Form1::DictionaryText() {
+    readDictionary();
+    return dictionary_.get();
 }
 
 QString Form1::settingsText() const {
@@ -394,6 +403,12 @@ void Form1::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void Form1::paintEvent(QPaintEvent*) {
+    // The dictionary's read would compete with the first frame for the
+    // processor: it starts after that frame has reached the screen.
+    if (startedUp_ && !dictionaryScheduled_) {
+        dictionaryScheduled_ = true;
+        QTimer::singleShot(0, this, &Form1::readDictionary);
+    }
     QPainter p(this);
     const int header = px(WindowChrome::kHeaderHeight);
     QLinearGradient g(0, 0, 0, header);

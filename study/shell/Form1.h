@@ -83,10 +83,11 @@ public:
     // The widgets tcp stretches to the screen, gathered from the views.
     WindowLayout windowLayout();
 
-    // DictionaryText: the dictionary is read in the background from start-up
-    // on, so a large one does not hold up the first sentence; this waits for
-    // the read when it is not done yet.
-    const QString& DictionaryText() const;
+    // DictionaryText: the dictionary is read in the background once the
+    // window's first frame has been painted, so a large one does not hold up
+    // the first sentence; this starts the read when it has not started yet
+    // and waits for it when it is not done.
+    const QString& DictionaryText();
     QString WordGroupText;
 
     static QString windowCaption() { return QStringLiteral("Lingotra"); }
@@ -110,6 +111,8 @@ private:
     void applyDisplayChoices(const StudySettings* settings);
     void startCompanion();
     void openHomepage();
+    // Starts the background read of DictionaryText, once.
+    void readDictionary();
 
     ProgramFolder folder_;
     std::unique_ptr<AudioEngine> engine_;
@@ -138,6 +141,7 @@ private:
     WholeText* wholeText_ = nullptr;
     bool settingsWritten_ = false;
     bool startedUp_ = false;
+    bool dictionaryScheduled_ = false;
     std::shared_future<QString> dictionary_;
     std::unique_ptr<AudioEngine> wordEngine_;
     DictationWiring* dictation_ = nullptr;

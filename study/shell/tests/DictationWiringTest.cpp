@@ -387,6 +387,33 @@ TEST(DictationWindow, ClickedWordOpensItsEntryPlaysItAndLinksToItsPage) {
     EXPECT_FALSE(panel->panel()->isVisible());
 }
 
+// The dictionary is read only once the first frame is on the screen; a word
+// clicked before that still shows its entry, read there and then.
+TEST(DictationWindow, WordClickedBeforeTheDictionaryIsReadShowsItsEntry) {
+    TestCourse course;
+    course.write("\\Lib.dll", kDictionary);
+    StudyWindow w(course);
+    EXPECT_EQ(w.form->dictation()->dictionary(), nullptr);
+    // The word panel's controls come with the first click.
+    EXPECT_EQ(w.named<QLabel>("WordEnglishTextLabel"), nullptr);
+    QLabel* word = w.wordLabel("sentence");
+    ASSERT_NE(word, nullptr);
+    QTest::mouseClick(word, Qt::LeftButton, {}, QPoint(3, 3));
+    WordPanel* panel = w.form->dictation()->wordPanel();
+    EXPECT_TRUE(panel->panel()->isVisible());
+    EXPECT_EQ(w.named<QLabel>("WordEnglishTextLabel"), panel->headwordLabel());
+    EXPECT_EQ(panel->phoneticLabel()->text(), QString::fromUtf8("'sentens"));
+    EXPECT_EQ(panel->meaningLabel()->text(), QString::fromUtf8("n. 句子；判决\r\n"));
+    // The read that the first paint asks for later finds it done.
+    const Dictionary* dictionary = w.form->dictation()->dictionary();
+    ASSERT_NE(dictionary, nullptr);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.form->dictation()->dictionary(), dictionary);
+    EXPECT_TRUE(
+        w.form->DictionaryText().startsWith(QString::fromUtf8("$sentence['sentens]n. 句子")));
+}
+
 TEST(DictationWindow, BookChoiceReadsItsResultsAndExportWritesTheLesson) {
     TestCourse course;
     const QString other = QString::fromUtf8("英语900句");
