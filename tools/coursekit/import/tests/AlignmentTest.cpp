@@ -4,6 +4,7 @@
 #include "Pauses.h"
 #include "Scoring.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,11 +23,16 @@ EdgeScore alignAndScore(const Material& m) {
 }
 } // namespace
 
-TEST(Alignment, FindsSentenceEdgesInReadSpeech) {
-    MaterialOptions o;
-    o.sentences = 8;
-    o.seed = 5;
-    const Material m = makeMaterial(o);
+// Read speech with known edges under conditions that have thrown aligners.
+struct EdgeCase {
+    const char* name;
+    MaterialOptions options;
+};
+
+class AlignmentEdges : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(AlignmentEdges, AreFoundWithinTheTargets) {
+    const Material m = makeMaterial(GetParam().options);
     ASSERT_TRUE(m.ok) << m.error.toStdString();
     const EdgeScore s = alignAndScore(m);
     EXPECT_LT(s.meanErrorMs, 25);
@@ -34,33 +40,31 @@ TEST(Alignment, FindsSentenceEdgesInReadSpeech) {
     EXPECT_EQ(s.cuts, 0);
 }
 
-TEST(Alignment, MusicAndUnrelatedSpeechBeforeTheTextArePassedOver) {
+MaterialOptions edgeOptions(unsigned seed, const std::function<void(MaterialOptions&)>& change) {
     MaterialOptions o;
     o.sentences = 8;
-    o.seed = 6;
-    o.introSeconds = 6;
-    o.unrelatedSentences = 1;
-    const Material m = makeMaterial(o);
-    ASSERT_TRUE(m.ok) << m.error.toStdString();
-    const EdgeScore s = alignAndScore(m);
-    EXPECT_LT(s.meanErrorMs, 25);
-    EXPECT_EQ(s.over100, 0);
-    EXPECT_EQ(s.cuts, 0);
+    o.seed = seed;
+    change(o);
+    return o;
 }
 
-TEST(Alignment, LongPausesDoNotThrowTheRestOff) {
-    MaterialOptions o;
-    o.sentences = 8;
-    o.seed = 7;
-    o.minPause = 1.5;
-    o.maxPause = 4.0;
-    const Material m = makeMaterial(o);
-    ASSERT_TRUE(m.ok) << m.error.toStdString();
-    const EdgeScore s = alignAndScore(m);
-    EXPECT_LT(s.meanErrorMs, 25);
-    EXPECT_EQ(s.over100, 0);
-    EXPECT_EQ(s.cuts, 0);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Alignment, AlignmentEdges,
+    ::testing::Values(EdgeCase{"ReadSpeech", edgeOptions(5, [](MaterialOptions&) {})},
+                      // Music and unrelated speech before the text are passed over.
+                      EdgeCase{"MusicAndUnrelatedSpeechFirst",
+                               edgeOptions(6,
+                                           [](MaterialOptions& o) {
+                                               o.introSeconds = 6;
+                                               o.unrelatedSentences = 1;
+                                           })},
+                      // Long pauses do not throw the rest off.
+                      EdgeCase{"LongPauses", edgeOptions(7,
+                                                         [](MaterialOptions& o) {
+                                                             o.minPause = 1.5;
+                                                             o.maxPause = 4.0;
+                                                         })}),
+    [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
 
 TEST(Alignment, AnotherTextIsReportedWhereItBreaks) {
     MaterialOptions o;

@@ -7,6 +7,7 @@
 #include "MediaBackend.h"
 #include "MediaLibrary.h"
 #include "Mixer.h"
+#include "TestTone.h"
 #include "VoiceRecorder.h"
 #include "WavFile.h"
 #include "WordSpeech.h"
@@ -23,19 +24,6 @@ namespace {
 
 constexpr int kRate = Mixer::kRate;
 
-// A 48 kHz mono tone of `seconds`.
-bool writeTone(const QString& path, double seconds) {
-    WavFile::Pcm pcm;
-    pcm.sampleRate = kRate;
-    pcm.channels = 1;
-    const int n = int(seconds * kRate);
-    pcm.samples.resize(qsizetype(n) * 2);
-    auto* s = reinterpret_cast<qint16*>(pcm.samples.data());
-    for (int i = 0; i < n; ++i)
-        s[i] = qint16(8000 * std::sin(2 * M_PI * 440 * i / kRate));
-    return WavFile::write(path, pcm);
-}
-
 double loudness(const std::vector<float>& mix) {
     double sum = 0;
     for (float v : mix)
@@ -49,7 +37,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         MediaLibrary::setModulePath(dir.filePath("spoken-media.so"));
         tone = dir.filePath("tone.wav");
-        ASSERT_TRUE(writeTone(tone, 1.0));
+        ASSERT_TRUE(writeTone(tone, 1.0, 440, kRate));
     }
     QTemporaryDir dir;
     QString tone;
@@ -136,7 +124,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         MediaLibrary::setModulePath(QStringLiteral(SPOKEN_MEDIA_MODULE));
         tone = dir.filePath("tone.wav");
-        ASSERT_TRUE(writeTone(tone, 2.0));
+        ASSERT_TRUE(writeTone(tone, 2.0, 440, kRate));
         auto s = std::make_unique<ManualFrameSink>();
         sink = s.get();
         mixer = std::make_unique<Mixer>(std::move(s));
